@@ -1,0 +1,289 @@
+#include "run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+extern char** environ;
+
+namespace essai {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The child must not inherit the harness's ignored SIGPIPE: a program writing to a closed pipe
+// dies of it, as it does in a shell.
+void ignore_sigpipe_here() {
+  static const bool done = [] {
+    signal(SIGPIPE, SIG_IGN);
+    return true;
+  }();
+  (void)done;
+}
+
+std::vector<std::string> environment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const auto& add : extra) {
+    const auto name = add.substr(0, add.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+    env.push_back(add);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// In the child: puts `stream` on descriptor `fd`, `piped` being the pipe end prepared for it.
+void place(int fd, Stream stream, int piped, const std::filesystem::path& dir) {
+  int source = -1;
+  switch (stream) {
+    case Stream::pipe: source = piped; break;
+    case Stream::closed: close(fd); return;
+    case Stream::dev_full: source = open("/dev/full", O_RDWR); break;
+    case Stream::dev_null: source = open("/dev/null", O_RDWR); break;
+    case Stream::directory: source = open(dir.c_str(), O_RDONLY | O_DIRECTORY); break;
+  }
+  if (source < 0 || dup2(source, fd) < 0) _exit(126);
+}
+
+std::string describe(int wstatus, Result& result) {
+  if (WIFEXITED(wstatus)) {
+    result.status = WEXITSTATUS(wstatus);
+    return {};
+  }
+  if (WIFSIGNALED(wstatus)) return std::string("killed by signal ") + strsignal(WTERMSIG(wstatus));
+  return "stopped";
+}
+
+// Waits for `pid` until `deadline`, killing it then; fills the status or the fault.
+void reap(pid_t pid, Clock::time_point deadline, Result& result) {
+  int wstatus = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid, &wstatus, WNOHANG);
+    if (r == pid) break;
+    if (r < 0 && errno != EINTR) fail("waitpid");
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      if (result.fault.empty()) result.fault = "timed out";
+      return;
+    }
+    usleep(1000);
+  }
+  const auto why = describe(wstatus, result);
+  if (result.fault.empty()) result.fault = why;
+}
+
+int remaining_ms(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+Result run(const std::filesystem::path& program, const Run& spec) {
+  ignore_sigpipe_here();
+  Scratch scratch;
+  const auto dir = spec.dir.empty() ? scratch.path() : spec.dir;
+
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    fail("pipe2");
+
+  std::vector<std::string> args{spec.argv0.empty() ? program.string() : spec.argv0};
+  args.insert(args.end(), spec.args.begin(), spec.args.end());
+  auto env = environment(spec.env);
+  auto argv = pointers(args);
+  auto envp = pointers(env);
+
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    place(STDIN_FILENO, spec.in, in[0], dir);
+    place(STDOUT_FILENO, spec.out, out[1], dir);
+    place(STDERR_FILENO, Stream::pipe, err[1], dir);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+  Result result;
+  const auto deadline = Clock::now() + spec.timeout;
+  std::size_t sent = 0;
+  int to_child = in[1];
+  if (spec.input.empty()) {
+    close(to_child);
+    to_child = -1;
+  }
+  int from_out = out[0], from_err = err[0];
+  while (from_out >= 0 || from_err >= 0) {
+    pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
+    const int ready = poll(fds, 3, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) fail("poll");
+    if (ready == 0) {
+      result.fault = "timed out";
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[65536];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      close(fds[i].fd);
+      (i == 0 ? from_out : from_err) = -1;
+    }
+    if (to_child >= 0 && fds[2].revents != 0) {
+      const ssize_t n = write(to_child, spec.input.data() + sent, spec.input.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN) sent = spec.input.size();  // the program stopped reading
+      if (sent == spec.input.size()) {
+        close(to_child);
+        to_child = -1;
+      }
+    }
+  }
+  for (int fd : {from_out, from_err, to_child})
+    if (fd >= 0) close(fd);
+  reap(pid, deadline, result);
+  return result;
+}
+
+Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
+                std::chrono::milliseconds timeout) {
+  ignore_sigpipe_here();
+  Scratch scratch;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
+  tcsetattr(slave, TCSANOW, &mode);
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
+
+  std::string path = program.string();
+  std::vector<std::string> args{path};
+  auto argv = pointers(args);
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    setsid();
+    if (chdir(scratch.path().c_str()) != 0) _exit(126);
+    dup2(in[0], STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    close(master);
+    close(slave);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(slave);
+  close(in[0]);
+
+  Result result;
+  const auto deadline = Clock::now() + timeout;
+  // Reads what the program shows until the screen ends with `wanted` (or, when empty, until the
+  // program has closed the terminal); false at the deadline.
+  auto read_until = [&](const std::string& wanted) {
+    while (wanted.empty() || !result.out.ends_with(wanted)) {
+      pollfd fd{master, POLLIN, 0};
+      const int ready = poll(&fd, 1, remaining_ms(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return wanted.empty();  // EIO: every copy of the terminal is closed
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  for (const auto& exchange : exchanges) {
+    if (!read_until(exchange.prompt)) {
+      result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
+      break;
+    }
+    const ssize_t n = write(in[1], exchange.answer.data(), exchange.answer.size());
+    if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
+  }
+  close(in[1]);
+  if (result.fault.empty() && !read_until("")) result.fault = "timed out";
+  close(master);
+  reap(pid, deadline, result);
+  return result;
+}
+
+Scratch::Scratch() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/essai-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
+  path_ = pattern;
+}
+
+Scratch::~Scratch() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string shown(const std::string& bytes) {
+  std::ostringstream s;
+  for (unsigned char c : bytes) {
+    if (c == '\n') s << "\\n";
+    else if (c == '\\') s << "\\\\";
+    else if (c < 0x20 || c >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s << hex;
+    } else s << c;
+  }
+  return s.str();
+}
+
+}  // namespace essai

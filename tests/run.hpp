@@ -1,0 +1,65 @@
+// Runs a built program as its users do and reports what came out.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace essai {
+
+// What one run of a program showed.
+struct Result {
+  std::string out{};  // standard output, bytes as written
+  std::string err{};  // standard error
+  int status = -1;   // exit status, or -1 when the program did not exit by itself
+  std::string fault{};  // empty, or why the run is not a normal exit (signal, timeout)
+};
+
+enum class Stream { pipe, closed, dev_full, dev_null, directory };
+
+struct Run {
+  std::vector<std::string> args{};  // argv[1], argv[2], ...
+  std::string input{};              // bytes written to standard input, then end of file
+  std::filesystem::path dir{};      // working directory; empty: a fresh temporary one
+  std::vector<std::string> env{};   // NAME=value added to the test's environment
+  Stream in = Stream::pipe;         // what standard input is
+  Stream out = Stream::pipe;        // what standard output is
+  std::string argv0{};              // argv[0]; empty: the program's path
+  std::chrono::milliseconds timeout{20000};
+};
+
+// Runs `program` as `run` says and waits for it, killing it when the timeout is over.
+Result run(const std::filesystem::path& program, const Run& run);
+
+// Runs `program` with standard output and standard error on a pseudo-terminal and standard input
+// on a pipe, so that only an explicit flush can put a prompt on the screen before the read.
+// Each answer is sent only once the screen ends with the prompt before it; the result's `out`
+// holds the whole screen, and `fault` says which prompt never came.
+struct Exchange {
+  std::string prompt{};  // what the screen must end with before `answer` is sent
+  std::string answer{};
+};
+Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
+
+// A fresh empty directory under the system's temporary directory, removed with the object.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& file);
+void write_file(const std::filesystem::path& file, const std::string& bytes);
+
+// Makes gtest print byte strings with their control and non-ASCII bytes visible.
+std::string shown(const std::string& bytes);
+
+}  // namespace essai
