@@ -1,0 +1,39 @@
+// Affluence: the average number of visitors from Monday to Friday.
+//
+// Asks for each day's count in turn, adds the five counts with 32-bit wrap-around, and writes
+// their mean divided in binary32, so that 300.2 comes out as 300.200012.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+int main() {
+  constexpr const char* jours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi"};
+  constexpr float nombre = 5.0f;
+
+  // Added as unsigned so that a total beyond the 32-bit range wraps around modulo 2^32 instead
+  // of overflowing a signed int.
+  std::uint32_t total = 0;
+  for (const char* jour : jours) {
+    std::printf("Nombre visiteurs %s : ", jour);
+    std::fflush(stdout);
+    // Read wider than int: "%d" would silently wrap a count outside the 32-bit range.
+    long visiteurs = 0;
+    if (std::scanf("%ld", &visiteurs) != 1 || visiteurs < -2147483648L || visiteurs > 2147483647L) {
+      std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un nombre entier\n", jour);
+      return 1;
+    }
+    total += static_cast<std::uint32_t>(visiteurs);
+  }
+
+  // The total is rounded to binary32 first (beyond 2^24 it may lose units), then divided in
+  // binary32: the error of that division shows in the sixth decimal.
+  const float moyenne = static_cast<float>(static_cast<std::int32_t>(total)) / nombre;
+  std::printf("moyenne d'affluence : %f\n", static_cast<double>(moyenne));
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Affluence: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

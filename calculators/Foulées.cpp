@@ -1,0 +1,42 @@
+// Foulées: how many laps of a 192-metre track a distance makes.
+//
+// Reads a distance in whole metres and writes one sentence: the whole laps, and a half lap when
+// 96 metres or more are left. Division truncates toward zero, so from -191 to -1 no lap is made,
+// and below that nothing is written at all.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+constexpr int tour = 192;
+constexpr int demi = 95;  // a rest above this is half a lap
+
+int main() {
+  std::printf("Entrez une distance en mètres : ");
+  std::fflush(stdout);
+  // Read wider than int: "%d" would silently wrap a distance outside the 32-bit range.
+  long lu = 0;
+  if (std::scanf("%ld", &lu) != 1 || lu < -2147483648L || lu > 2147483647L) {
+    std::fprintf(stderr, "Foulées: la distance doit être un nombre entier de mètres\n");
+    return 1;
+  }
+  const int distance = static_cast<int>(lu);
+  const int tours = distance / tour;
+  const int reste = distance - tours * tour;
+
+  if (reste > demi) {
+    if (tours > 1) std::printf("vous avez effectué %d tours et demi\n", tours);
+    else if (tours == 1) std::puts("Vous avez éffectué 1 tour et demi");
+    else if (tours == 0) std::puts("Vous n'avez effectué un demi tour");
+  } else {
+    // Three separate tests: a negative lap count passes none of them.
+    if (tours > 1) std::printf("vous avez effectué %d tours\n", tours);
+    if (tours == 1) std::puts("Vous avez éffectué 1 tour");
+    if (tours == 0) std::puts("Vous n'avez pas efféctué un tour");
+  }
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Foulées: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

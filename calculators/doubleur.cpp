@@ -1,0 +1,35 @@
+// doubleur: the double of an integer, computed by a function that adds its two parameters.
+//
+// The integer is read into `valeur` through the pointer `p`, and read back through it.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+// Added as unsigned so that a sum beyond the 32-bit range wraps around modulo 2^32 instead of
+// overflowing a signed int.
+int somme(int n, int m) {
+  return static_cast<int>(static_cast<std::uint32_t>(n) + static_cast<std::uint32_t>(m));
+}
+
+int main() {
+  int valeur = 0;
+  int* const p = &valeur;
+
+  std::printf("Entrez un entier : ");
+  std::fflush(stdout);
+  // Read wider than int: "%d" would silently wrap a value outside the 32-bit range.
+  long lu = 0;
+  if (std::scanf("%ld", &lu) != 1 || lu < -2147483648L || lu > 2147483647L) {
+    std::fprintf(stderr, "doubleur: un nombre entier était attendu\n");
+    return 1;
+  }
+  *p = static_cast<int>(lu);
+
+  std::printf("Le double vaut %d\n", somme(*p, *p));
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "doubleur: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
