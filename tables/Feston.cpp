@@ -1,0 +1,38 @@
+// Feston: a grid of 10 by 20 ones with holes punched at 21 pseudo-random cells.
+//
+// The generator is seeded with the clock's seconds; each hole takes its row from one draw and
+// its column from the next. A cell drawn twice is punched once, so 1 to 21 zeros show.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+constexpr int rangees = 10;
+constexpr int colonnes = 20;
+constexpr int trous = 21;
+
+int main() {
+  int grille[rangees][colonnes];
+  for (auto& rangee : grille)
+    for (int& cellule : rangee) cellule = 1;
+
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  for (int trou = 0; trou < trous; ++trou) {
+    const int rangee = std::rand() % rangees;
+    const int colonne = std::rand() % colonnes;
+    grille[rangee][colonne] = 0;
+  }
+
+  for (const auto& rangee : grille) {
+    for (const int cellule : rangee) std::printf("%d", cellule);
+    std::putchar('\n');
+  }
+  std::putchar('\n');
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Feston: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
