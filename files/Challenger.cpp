@@ -1,0 +1,54 @@
+// Challenger: lists the top-ten score file, one line per record.
+//
+// The file holds 7-byte records: a signed 32-bit little-endian score, then a 3-byte name. The
+// first eleven records are listed in file order as "%09d %s". The file is only read. Exit
+// statuses: 1 when it cannot be opened, 2 when it ends inside a record or cannot be read.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+constexpr char chemin[] = CHALLENGER_DOSSIER "/Fichiers/top10";
+constexpr int passes = 11;
+
+int main() {
+  std::FILE* const fichier = std::fopen(chemin, "r");
+  if (fichier == nullptr) {
+    const int erreur = errno;
+    std::fputs("accès au fichier impossible !", stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "Challenger: %s : %s\n", chemin, std::strerror(erreur));
+    return 1;
+  }
+
+  bool entier = true;
+  for (int passe = 0; passe < passes; ++passe) {
+    unsigned char score[4];
+    char nom[4] = {};
+    const std::size_t lus = std::fread(score, 1, sizeof score, fichier);
+    if (lus == 0 && !std::ferror(fichier)) break;
+    if (lus != sizeof score || std::fread(nom, 1, 3, fichier) != 3) {
+      entier = false;
+      break;
+    }
+    // Decoded from its bytes, least significant first, whatever the byte order of the machine.
+    const std::uint32_t octets = std::uint32_t{score[0]} | std::uint32_t{score[1]} << 8 |
+                                 std::uint32_t{score[2]} << 16 | std::uint32_t{score[3]} << 24;
+    std::printf("%09d %s\n", static_cast<std::int32_t>(octets), nom);
+  }
+  if (!entier) {
+    if (std::ferror(fichier))
+      std::fprintf(stderr, "Challenger: lecture de %s impossible : %s\n", chemin, std::strerror(errno));
+    else
+      std::fprintf(stderr, "Challenger: %s s'arrête au milieu d'un enregistrement\n", chemin);
+    std::fclose(fichier);
+    return 2;
+  }
+  std::fclose(fichier);
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Challenger: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

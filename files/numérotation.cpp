@@ -1,0 +1,37 @@
+// numérotation: lists the file "tkt" of the working directory in numbered pieces.
+//
+// Reads "tkt" in pieces of at most 79 bytes, each ending after a newline where one comes sooner,
+// and writes each piece after its number and a hyphen: a long line gets a number every 79 bytes.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+constexpr char nom[] = "tkt";
+
+int main() {
+  std::FILE* const fichier = std::fopen(nom, "r");
+  if (fichier == nullptr) {
+    std::fprintf(stderr, "numérotation: %s : %s\n", nom, std::strerror(errno));
+    return 1;
+  }
+
+  char morceau[80];
+  int numero = 1;
+  while (std::fgets(morceau, sizeof morceau, fichier) != nullptr && !std::ferror(stdout)) {
+    std::printf("%d-%s", numero, morceau);
+    ++numero;
+  }
+  // fgets answers null at the end of the file and on a failed read alike.
+  if (std::ferror(fichier)) {
+    std::fprintf(stderr, "numérotation: lecture de %s impossible : %s\n", nom, std::strerror(errno));
+    std::fclose(fichier);
+    return 1;
+  }
+  std::fclose(fichier);
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "numérotation: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,58 @@
+// quillard: copies standard input, byte for byte, into the file named on the command line.
+//
+// Works on descriptors only: before each read the prompt goes straight to descriptor 1, a chunk
+// of at most 256 bytes is read from descriptor 0 and written whole to the file, until the end of
+// the input. Exit statuses: 1 without a file name, 2 when the file cannot be opened, 3 when the
+// file cannot be written, 4 when standard input cannot be read.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+
+constexpr std::size_t morceau = 256;
+constexpr char invite[] = "Numb --> ";
+
+int main(int argc, char* argv[]) {
+  if (argc < 2) {
+    std::fprintf(stderr, "Usage: %s <file>\n", argc > 0 ? argv[0] : "quillard");
+    return 1;
+  }
+  const int fichier = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fichier == -1) {
+    std::perror("Opening file failed !");
+    return 2;
+  }
+
+  char tampon[morceau];
+  for (;;) {
+    // The prompt is only shown to whoever types: a failure to show it stops nothing.
+    [[maybe_unused]] const ssize_t montre = write(STDOUT_FILENO, invite, sizeof invite - 1);
+    ssize_t lus = 0;
+    do lus = read(STDIN_FILENO, tampon, sizeof tampon);
+    while (lus == -1 && errno == EINTR);
+    if (lus == 0) break;
+    if (lus == -1) {
+      std::perror("reading failed");
+      return 4;
+    }
+    // A write may store fewer bytes than asked (a signal, a nearly full disk): the rest of the
+    // chunk is written again until all of it is in the file.
+    for (ssize_t ecrits = 0; ecrits < lus;) {
+      const ssize_t n = write(fichier, tampon + ecrits, static_cast<std::size_t>(lus - ecrits));
+      if (n == -1 && errno == EINTR) continue;
+      if (n == -1) {
+        std::perror("writing failed");
+        return 3;
+      }
+      ecrits += n;
+    }
+  }
+  // Some file systems report a failed write only when the file is closed.
+  if (close(fichier) == -1) {
+    std::perror("writing failed");
+    return 3;
+  }
+  return 0;
+}
