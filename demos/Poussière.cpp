@@ -1,0 +1,22 @@
+// Poussière: one double written with twelve decimals.
+//
+// "%5.12f" rounds the exact stored value, 12345.67891011121355..., so the twelfth decimal is 4:
+// the line shows the digits that the binary64 value really holds.
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+constexpr double valeur = 12345.678910111214;
+static_assert(std::bit_cast<std::uint64_t>(valeur) == 0x40C81CD6E686CA4B);
+
+int main() {
+  std::printf("%5.12f\n", valeur);
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Poussière: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

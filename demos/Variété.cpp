@@ -1,0 +1,31 @@
+// Variété: the value 77 through every integer length modifier and every floating conversion.
+//
+// Each constant is passed in the very type that its conversion takes; the list is framed by the
+// character code 55, the digit 7, written twice.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+int main() {
+  std::printf("%c%c\n", 55, 55);
+  std::printf("%hhu\n", 77);
+  std::printf("%hd\n", 77);
+  std::printf("%hu\n", 77);
+  std::printf("%d\n", 77);
+  std::printf("%u\n", 77u);
+  std::printf("%ld\n", 77l);
+  std::printf("%lu\n", 77ul);
+  std::printf("%lld\n", 77ll);
+  std::printf("%llu\n", 77ull);
+  std::printf("%f\n", 77.0);
+  std::printf("%lf\n", 77.0);
+  std::printf("%Lf\n", 77.0l);
+  std::printf("%hhd\n", 77);
+  std::printf("%c%c\n", 55, 55);
+
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Variété: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
