@@ -1,1 +1,196 @@
+// The three table programs, run as a user runs them.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "programs.hpp"
+#include "table.hpp"
+
+namespace {
+
+using essai::Case;
+using essai::repeat;
+
+// ---- Singletons
+
+const std::string combien = "Combien d'entiers voulez-vous entrer ? :";
+
+std::string valeurs(std::initializer_list<int> positions) {
+  std::string s;
+  for (int p : positions) s += "Entrez la valeur " + std::to_string(p) + " : ";
+  return s;
+}
+
+std::string tableau(std::initializer_list<int> table) {
+  std::string cells;
+  for (int v : table) {
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%4d  ", v);
+    cells += cell;
+  }
+  return repeat("+-----", table.size()) + "\n" + cells + "\n" + repeat("+-----", table.size());
+}
+
+const std::string compte_refuse = "Singletons: le nombre d'entiers doit être un nombre entier\n";
+
+class Singletons : public testing::TestWithParam<Case> {};
+TEST_P(Singletons, Runs) { essai::expect_case(programs::singletons, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
+  {.name = "three_with_a_duplicate", .input = "3\n5\n12\n5\n-7\n",
+   .out = combien + valeurs({1, 2, 3, 3}) + "+-----+-----+-----\n   5    12    -7  \n+-----+-----+-----"},
+  {.name = "one", .input = "1 -999", .out = combien + valeurs({1}) + tableau({-999})},
+  // Values are compared as numbers, not as the text typed.
+  {.name = "same_number_in_three_forms", .input = "2 7 07 +7 7 8",
+   .out = combien + valeurs({1, 2, 2, 2, 2}) + tableau({7, 8})},
+  {.name = "wide_values_widen_their_cells", .input = "3 12345 -1000 2147483647",
+   .out = combien + valeurs({1, 2, 3}) + tableau({12345, -1000, 2147483647})},
+  {.name = "count_zero", .input = "0\n5\n", .out = combien + "\n\n"},
+  {.name = "count_negative", .input = "-4\n", .out = combien + "\n\n"},
+  {.name = "count_no_number", .input = "trois\n", .out = combien, .err = compte_refuse, .status = 1},
+  {.name = "count_end_of_input", .input = "", .out = combien, .err = compte_refuse, .status = 1},
+  // "%d" would wrap 4294967299 to 3 and ask for three values.
+  {.name = "count_beyond_32_bits", .input = "4294967299 1 2 3", .out = combien, .err = compte_refuse, .status = 1},
+  // The table grows with what is typed: a huge count costs nothing until values come.
+  {.name = "huge_count_then_end_of_input", .input = "2000000000 1 2", .out = combien + valeurs({1, 2, 3}),
+   .err = "Singletons: la valeur 3 doit être un nombre entier\n", .status = 1},
+  // At the end of the input a refused value must not make the same prompt come back forever.
+  {.name = "end_of_input_after_a_refused_value", .input = "3 1 2 2", .out = combien + valeurs({1, 2, 3, 3}),
+   .err = "Singletons: la valeur 3 doit être un nombre entier\n", .status = 1},
+  {.name = "value_no_number", .input = "2 1 x", .out = combien + valeurs({1, 2}),
+   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+  {.name = "value_below_32_bits", .input = "1 -2147483649", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+}), essai::case_name);
+
+TEST(SingletonsPrompt, EachPromptIsOnTheScreenBeforeItsRead) {
+  const auto r = essai::converse(programs::singletons,
+                                 {{combien, "2\n"}, {valeurs({1}), "4\n"}, {valeurs({2}), "4\n"},
+                                  {valeurs({2}), "9\n"}});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.out, combien + valeurs({1, 2, 2}) + tableau({4, 9}));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Every value typed twice: the second time is refused and the next position asked again.
+TEST(SingletonsLarge, ManyDistinctValuesKeepTheirOrder) {
+  constexpr int count = 20000;
+  std::string input = std::to_string(count) + "\n";
+  std::string prompts = valeurs({1});
+  std::vector<int> table;
+  for (int i = 0; i < count; ++i) {
+    const int v = (i * 7919) % count - count / 2;  // 7919 is prime: every value once
+    input += std::to_string(v) + "\n" + std::to_string(v) + "\n";
+    if (i > 0) prompts += valeurs({i + 1, i + 1});
+    table.push_back(v);
+  }
+  std::string cells;
+  for (int v : table) {
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%4d  ", v);
+    cells += cell;
+  }
+  const auto r = essai::run(programs::singletons, {.input = input});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == combien + prompts + repeat("+-----", count) + "\n" + cells + "\n" + repeat("+-----", count));
+}
+
+// ---- Remplissage and Feston: the clock is fixed through a preloaded `time`
+
+essai::Result at(const std::filesystem::path& program, long seconds) {
+  return essai::run(program, {.env = {std::string("LD_PRELOAD=") + HORLOGE,
+                                      "ESSAI_HORLOGE=" + std::to_string(seconds),
+                                      "ASAN_OPTIONS=verify_asan_link_order=0"}});
+}
+
+// What the program must print once `srand` has been given `seconds`, the draws made in its order.
+std::string rangee(long seconds) {
+  std::srand(static_cast<unsigned>(seconds));
+  const std::string border = repeat("+-----", 10) + "+\n";
+  std::string s = border;
+  for (int i = 0; i < 10; ++i) {
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "|%4d ", std::rand() % 101 - 50);
+    s += cell;
+  }
+  return s + "|\n" + border;
+}
+
+std::string grille(long seconds) {
+  std::vector<std::string> lines(10, std::string(20, '1'));
+  std::srand(static_cast<unsigned>(seconds));
+  for (int i = 0; i < 21; ++i) {
+    const int row = std::rand() % 10;
+    const int column = std::rand() % 20;
+    lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = '0';
+  }
+  std::string s;
+  for (const auto& line : lines) s += line + "\n";
+  return s + "\n";
+}
+
+const std::vector<long> clocks = {0, 1, 2, 1766375528, 2147483647, 4294967295};
+
+TEST(Remplissage, DrawsTheRowFromTheClock) {
+  for (long seconds : clocks) {
+    const auto r = at(programs::remplissage, seconds);
+    EXPECT_EQ(r.fault, "") << seconds;
+    EXPECT_EQ(r.out, rangee(seconds)) << seconds;
+    EXPECT_EQ(r.err, "") << seconds;
+    EXPECT_EQ(r.status, 0) << seconds;
+  }
+}
+
+TEST(Feston, DrawsTheHolesFromTheClock) {
+  for (long seconds : clocks) {
+    const auto r = at(programs::feston, seconds);
+    EXPECT_EQ(r.fault, "") << seconds;
+    EXPECT_EQ(r.out, grille(seconds)) << seconds;
+    EXPECT_EQ(r.err, "") << seconds;
+    EXPECT_EQ(r.status, 0) << seconds;
+  }
+}
+
+// On the real clock: the shape holds whatever is drawn.
+TEST(Remplissage, ThreeLinesOf61Characters) {
+  const auto r = essai::run(programs::remplissage, {});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.out.size(), 186u);
+  std::istringstream lines(r.out);
+  std::string top, values, bottom;
+  std::getline(lines, top);
+  std::getline(lines, values);
+  std::getline(lines, bottom);
+  EXPECT_EQ(top, repeat("+-----", 10) + "+");
+  EXPECT_EQ(bottom, top);
+  ASSERT_EQ(values.size(), 61u);
+  for (std::size_t cell = 0; cell < 10; ++cell) {
+    EXPECT_EQ(values[cell * 6], '|');
+    EXPECT_EQ(values[cell * 6 + 5], ' ');
+    const int v = std::stoi(values.substr(cell * 6 + 1, 4));
+    EXPECT_GE(v, -50);
+    EXPECT_LE(v, 50);
+  }
+  EXPECT_EQ(values.back(), '|');
+}
+
+TEST(Feston, TenLinesOfTwentyDigitsAndAnEmptyLine) {
+  const auto r = essai::run(programs::feston, {});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.out.size(), 211u);
+  EXPECT_TRUE(r.out.ends_with("\n\n"));
+  for (std::size_t line = 0; line < 10; ++line) {
+    EXPECT_EQ(r.out[line * 21 + 20], '\n');
+    EXPECT_EQ(r.out.substr(line * 21, 20).find_first_not_of("01"), std::string::npos);
+  }
+  const auto zeros = std::count(r.out.begin(), r.out.end(), '0');
+  EXPECT_GE(zeros, 1);
+  EXPECT_LE(zeros, 21);
+}
+
+}  // namespace
