@@ -1,16 +1,16 @@
 // Variété: the value 77 through every integer length modifier and every floating conversion.
 //
-// Each constant is passed in the very type that its conversion takes; the list is framed by the
-// character code 55, the digit 7, written twice.
+// Each constant is passed in the very type that its conversion takes (the narrow ones reach
+// printf promoted to int); the list is framed by the character code 55, the digit 7, twice.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 int main() {
   std::printf("%c%c\n", 55, 55);
-  std::printf("%hhu\n", 77);
-  std::printf("%hd\n", 77);
-  std::printf("%hu\n", 77);
+  std::printf("%hhu\n", static_cast<unsigned char>(77));
+  std::printf("%hd\n", static_cast<short>(77));
+  std::printf("%hu\n", static_cast<unsigned short>(77));
   std::printf("%d\n", 77);
   std::printf("%u\n", 77u);
   std::printf("%ld\n", 77l);
@@ -20,7 +20,7 @@ int main() {
   std::printf("%f\n", 77.0);
   std::printf("%lf\n", 77.0);
   std::printf("%Lf\n", 77.0l);
-  std::printf("%hhd\n", 77);
+  std::printf("%hhd\n", static_cast<signed char>(77));
   std::printf("%c%c\n", 55, 55);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -1,1 +1,101 @@
+// The value demonstrations: fixed outputs, whatever the arguments and the input.
 #include <gtest/gtest.h>
+
+#include "programs.hpp"
+#include "table.hpp"
+
+namespace {
+
+using essai::Case;
+
+std::string cubes() {
+  std::string s;
+  for (long i = 0; i <= 1000; ++i) s += std::to_string(i * i * i) + "\n";
+  return s;
+}
+
+struct Fixed {
+  const char* name;
+  std::filesystem::path program;
+  std::string out;
+};
+
+void PrintTo(const Fixed& f, std::ostream* os) { *os << f.name; }
+
+const std::vector<Fixed> fixed = {
+  {"Variete", programs::variete,
+   "77\n77\n77\n77\n77\n77\n77\n77\n77\n77\n77.000000\n77.000000\n77.000000\n77\n77\n"},
+  // "nan" without its sign would mean the compiler folded 0/0 instead of the processor.
+  {"Extremites", programs::extremites, "inf\n-inf\n-nan\n"},
+  // Rounded from the exact value ...1213554...: the twelfth decimal is 4.
+  {"Poussiere", programs::poussiere, "12345.678910111214\n"},
+  {"Flopee", programs::flopee, cubes()},
+};
+
+class Demo : public testing::TestWithParam<Fixed> {};
+
+TEST_P(Demo, WritesItsFixedOutput) {
+  const auto& demo = GetParam();
+  for (const essai::Run& how : {essai::Run{}, essai::Run{.args = {"-x", "autre"}, .input = "12 abc\n"},
+                                essai::Run{.in = essai::Stream::closed}}) {
+    const auto r = essai::run(demo.program, how);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(essai::shown(r.out), essai::shown(demo.out));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Demo, testing::ValuesIn(fixed),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DemoSizes, AsDocumented) {
+  EXPECT_EQ(fixed[0].out.size(), 66u);
+  EXPECT_EQ(fixed[1].out.size(), 14u);
+  EXPECT_EQ(fixed[2].out.size(), 19u);
+  EXPECT_EQ(fixed[3].out.size(), 9143u);
+  EXPECT_TRUE(fixed[3].out.ends_with("994011992\n997002999\n1000000000\n"));
+}
+
+// ---- Debordement
+
+const std::string entier = "Entrez un entier : ";
+
+Case octet(std::string typed, std::string byte) {
+  std::string name = "n" + typed;
+  if (name[1] == '-') name.replace(1, 1, "minus_");
+  return {.name = std::move(name), .input = std::move(typed) + "\n", .out = entier + std::move(byte) + "\n"};
+}
+
+class Debordement : public testing::TestWithParam<Case> {};
+TEST_P(Debordement, Runs) { essai::expect_case(programs::debordement, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Byte, Debordement, testing::ValuesIn(std::vector<Case>{
+  octet("65", "A"),
+  octet("321", "A"),
+  octet("-191", "A"),
+  octet("97", "a"),
+  octet("10", "\n"),
+  octet("0", std::string(1, '\0')),
+  octet("256", std::string(1, '\0')),
+  // Bytes above 127 are written raw, though no valid UTF-8 by themselves.
+  octet("200", "\xC8"),
+  octet("-56", "\xC8"),
+  octet("255", "\xFF"),
+  octet("-1", "\xFF"),
+  octet("2147483647", "\xFF"),
+  octet("-2147483648", std::string(1, '\0')),
+  {.name = "no_number", .input = "A\n", .out = entier,
+   .err = "Debordement: un nombre entier était attendu\n", .status = 1},
+  {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
+   .err = "Debordement: un nombre entier était attendu\n", .status = 1},
+}), essai::case_name);
+
+TEST(DebordementPrompt, IsOnTheScreenBeforeTheRead) {
+  const auto r = essai::converse(programs::debordement, {{entier, "66\n"}});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.out, entier + "B\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace

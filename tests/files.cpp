@@ -1,1 +1,321 @@
+// The file and argument programs, run as a user runs them, with the files they work on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "programs.hpp"
+#include "table.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using essai::Case;
+using essai::read_file;
+using essai::shown;
+using essai::write_file;
+using namespace std::string_literals;
+
+std::string all_bytes(int times) {
+  std::string s;
+  for (int t = 0; t < times; ++t)
+    for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+// ---- quillard
+
+const std::string numb = "Numb --> ";
+
+unsigned mode_of(const fs::path& file) {
+  struct stat st{};
+  EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+  return st.st_mode & 07777;
+}
+
+struct Copy {
+  std::string name;
+  std::string input;
+  int prompts;  // how many times the prompt is written
+};
+
+void PrintTo(const Copy& c, std::ostream* os) { *os << c.name; }
+
+class QuillardCopies : public testing::TestWithParam<Copy> {};
+
+TEST_P(QuillardCopies, TheFileHoldsExactlyTheInput) {
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = GetParam().input, .dir = dir.path()});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, essai::repeat(numb, static_cast<std::size_t>(GetParam().prompts)));
+  EXPECT_TRUE(read_file(dir.path() / "copie") == GetParam().input);
+}
+
+// One pipe write reaches the program whole: a read takes at most 256 bytes of it.
+INSTANTIATE_TEST_SUITE_P(Chunks, QuillardCopies, testing::Values(
+  Copy{"empty_input", "", 1},
+  Copy{"one_line", "un\ndeux\n", 2},
+  Copy{"line_of_300_bytes_in_two_chunks", std::string(299, 'x') + "\n", 3},
+  Copy{"exactly_one_chunk", std::string(256, 'y'), 2},
+  Copy{"nul_and_high_bytes_without_final_newline", all_bytes(3) + "fin", 5}),
+  [](const auto& row) { return row.param.name; });
+
+// Lines typed one at a time, each once the prompt is on the screen: the prompt comes once more
+// than the chunks, the last time before the end of the input.
+TEST(Quillard, TypedLinesArriveChunkByChunk) {
+  essai::Scratch dir;
+  const auto r = essai::converse(programs::quillard, {{numb, "un\n"}, {numb, "deux\n"}, {numb, ""}},
+                                 {"f"}, dir.path());
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.out, numb + numb + numb);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir.path() / "f"), "un\ndeux\n");
+}
+
+TEST(Quillard, LargeInputThroughAPipe) {
+  essai::Scratch dir;
+  const std::string input = all_bytes(4096);  // 1 MiB
+  const auto r = essai::run(programs::quillard, {.args = {"grand"}, .input = input, .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(read_file(dir.path() / "grand") == input);
+  EXPECT_GE(r.out.size(), numb.size() * (input.size() / 256 + 1));
+}
+
+TEST(Quillard, WithoutAFileNameSaysHowToRunIt) {
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.input = "abc", .dir = dir.path(), .argv0 = "./quillard"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Usage: ./quillard <file>\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(Quillard, OnlyTheFirstArgumentIsTheFile) {
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"un", "deux"}, .input = "x", .dir = dir.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir.path() / "un"), "x");
+  EXPECT_FALSE(fs::exists(dir.path() / "deux"));
+}
+
+TEST(Quillard, AnOldFileIsEmptiedAndKeepsItsMode) {
+  essai::Scratch dir;
+  const auto file = dir.path() / "vieux";
+  write_file(file, "ancien contenu bien plus long");
+  fs::permissions(file, static_cast<fs::perms>(0640));
+  const auto emptied = essai::run(programs::quillard, {.args = {"vieux"}, .dir = dir.path()});
+  EXPECT_EQ(emptied.status, 0);
+  EXPECT_EQ(read_file(file), "");
+  const auto filled = essai::run(programs::quillard, {.args = {"vieux"}, .input = "neuf", .dir = dir.path()});
+  EXPECT_EQ(filled.status, 0);
+  EXPECT_EQ(read_file(file), "neuf");
+  EXPECT_EQ(mode_of(file), 0640u);
+}
+
+TEST(Quillard, ANewFileIsReadableByItsOwnerOnly) {
+  for (const auto& [mask, mode] : {std::pair{0, 0600u}, {022, 0600u}, {0277, 0400u}}) {
+    essai::Scratch dir;
+    const auto r = essai::run(programs::quillard, {.args = {"neuf"}, .input = "a", .dir = dir.path(), .umask = mask});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(mode_of(dir.path() / "neuf"), mode) << "umask " << mask;
+  }
+}
+
+TEST(Quillard, AFileThatCannotBeOpened) {
+  essai::Scratch dir;
+  fs::create_directory(dir.path() / "dossier");
+  for (const auto& [target, reason] : {std::pair{"absent/f", "No such file or directory"},
+                                       {"dossier", "Is a directory"}}) {
+    const auto r = essai::run(programs::quillard, {.args = {target}, .input = "abc", .dir = dir.path()});
+    EXPECT_EQ(r.status, 2) << target;
+    EXPECT_EQ(r.err, std::string("Opening file failed !: ") + reason + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Quillard, AFileThatCannotBeWritten) {
+  const auto r = essai::run(programs::quillard, {.args = {"/dev/full"}, .input = "abc"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "writing failed: No space left on device\n");
+  EXPECT_EQ(r.out, numb);
+}
+
+TEST(Quillard, AnInputThatCannotBeRead) {
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"f"}, .dir = dir.path(), .in = essai::Stream::directory});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, "reading failed: Is a directory\n");
+  EXPECT_EQ(r.out, numb);
+  EXPECT_EQ(read_file(dir.path() / "f"), "");
+}
+
+// ---- numérotation
+
+struct Listing {
+  std::string name;
+  std::string tkt;
+  std::string out;
+};
+
+void PrintTo(const Listing& l, std::ostream* os) { *os << l.name; }
+
+class Numerotation : public testing::TestWithParam<Listing> {};
+
+TEST_P(Numerotation, ListsTkt) {
+  essai::Scratch dir;
+  write_file(dir.path() / "tkt", GetParam().tkt);
+  const auto r = essai::run(programs::numerotation, {.args = {"ignoré"}, .dir = dir.path()});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(shown(r.out), shown(GetParam().out));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+const std::string a78(78, 'a'), a79(79, 'a'), a80(80, 'a'), a158(158, 'a'), a159(159, 'a');
+
+INSTANTIATE_TEST_SUITE_P(Pieces, Numerotation, testing::Values(
+  Listing{"empty_file", "", ""},
+  Listing{"two_lines", "premier\nsecond\n", "1-premier\n2-second\n"},
+  Listing{"empty_lines", "\n\nx\n", "1-\n2-\n3-x\n"},
+  Listing{"line_of_78", a78 + "\n", "1-" + a78 + "\n"},
+  // 79 bytes fill a piece; the newline is a piece of its own.
+  Listing{"line_of_79", a79 + "\n", "1-" + a79 + "2-\n"},
+  Listing{"line_of_80", a80 + "\nb\n", "1-" + a79 + "2-a\n3-b\n"},
+  Listing{"line_of_158", a158 + "\n", "1-" + a79 + "2-" + a79 + "3-\n"},
+  Listing{"line_of_159", a159 + "\n", "1-" + a79 + "2-" + a79 + "3-a\n"},
+  Listing{"last_line_without_newline", "un\ndeux", "1-un\n2-deux"},
+  // A piece is written up to its first NUL; the next piece is not affected.
+  Listing{"nul_byte", std::string("ab\0cd\nef\n", 9), "1-ab2-ef\n"},
+  // é is C3 A9: cut after its first byte, the next number stands between its two bytes.
+  Listing{"character_cut_at_byte_79", a78 + "é\n", "1-" + a78 + "\xC3" "2-\xA9\n"}),
+  [](const auto& row) { return row.param.name; });
+
+TEST(Numerotation, ATktThatCannotBeListed) {
+  essai::Scratch missing, directory;
+  fs::create_directory(directory.path() / "tkt");
+  for (const auto& [dir, err] :
+       {std::pair{missing.path(), "numérotation: tkt : No such file or directory\n"},
+        {directory.path(), "numérotation: lecture de tkt impossible : Is a directory\n"}}) {
+    const auto r = essai::run(programs::numerotation, {.dir = dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// ---- Challenger
+
+const fs::path scores = fs::path(SCORES) / "Fichiers" / "top10";
+
+std::string record(std::int32_t score, const std::string& name) {
+  const auto u = static_cast<std::uint32_t>(score);
+  std::string r;
+  for (int shift = 0; shift < 32; shift += 8) r += static_cast<char>((u >> shift) & 0xFF);
+  return r + name.substr(0, 3) + std::string(3 - std::min<std::size_t>(3, name.size()), '\0');
+}
+
+struct Scores {
+  std::string name;
+  std::string file;
+  std::string out;
+  std::string err = {};
+  int status = 0;
+};
+
+void PrintTo(const Scores& s, std::ostream* os) { *os << s.name; }
+
+std::string records(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += record(i * 1000 - 3000, std::string(3, static_cast<char>('A' + i)));
+  return s;
+}
+
+std::string lines(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%09d %s\n", i * 1000 - 3000, std::string(3, static_cast<char>('A' + i)).c_str());
+    s += line;
+  }
+  return s;
+}
+
+const std::string cut = "Challenger: " + scores.string() + " s'arrête au milieu d'un enregistrement\n";
+
+class Challenger : public testing::TestWithParam<Scores> {};
+
+TEST_P(Challenger, ListsTheScoreFileAndLeavesItAsItWas) {
+  fs::create_directories(scores.parent_path());
+  write_file(scores, GetParam().file);
+  const auto r = essai::run(programs::challenger, {});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(shown(r.out), shown(GetParam().out));
+  EXPECT_EQ(r.err, GetParam().err);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_TRUE(read_file(scores) == GetParam().file) << "the score file was changed";
+  fs::remove(scores);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, Challenger, testing::Values(
+  Scores{"score_4200", "\x68\x10\x00\x00\x41\x42\x43"s, "000004200 ABC\n"},
+  // The minus sign counts in the width; a NUL ends the name early.
+  Scores{"negative_score_short_name", "\xD6\xFF\xFF\xFF\x5A\x6F\x00"s, "-00000042 Zo\n"},
+  Scores{"seven_zero_bytes", std::string(7, '\0'), "000000000 \n"},
+  Scores{"ten_digits", record(1234567890, "MAX"), "1234567890 MAX\n"},
+  Scores{"lowest_score", record(-2147483647 - 1, "MIN"), "-2147483648 MIN\n"},
+  Scores{"three_records", records(3), lines(3)},
+  Scores{"eleven_records", records(11), lines(11)},
+  // Only the first eleven are listed; the rest is never read.
+  Scores{"twelve_records", records(12), lines(11)},
+  Scores{"twelfth_record_cut", records(11) + "\x01\x02", lines(11)},
+  Scores{"empty_file", "", ""},
+  Scores{"last_record_cut_in_its_score", records(3) + "\x01\x02", lines(3), cut, 2},
+  Scores{"last_record_cut_in_its_name", records(2) + record(5, "XYZ").substr(0, 5), lines(2), cut, 2},
+  Scores{"one_byte", "\x01", "", cut, 2}),
+  [](const auto& row) { return row.param.name; });
+
+TEST(ChallengerFile, MissingOrUnreadable) {
+  fs::remove_all(scores);
+  const auto missing = essai::run(programs::challenger, {});
+  EXPECT_EQ(missing.out, "accès au fichier impossible !");
+  EXPECT_EQ(missing.err, "Challenger: " + scores.string() + " : No such file or directory\n");
+  EXPECT_EQ(missing.status, 1);
+
+  fs::create_directories(scores);
+  const auto directory = essai::run(programs::challenger, {});
+  EXPECT_EQ(directory.out, "");
+  EXPECT_EQ(directory.err, "Challenger: lecture de " + scores.string() + " impossible : Is a directory\n");
+  EXPECT_EQ(directory.status, 2);
+  fs::remove_all(scores);
+}
+
+// ---- envers
+
+const std::string usage = "usage : ./envers <texte>\n";
+
+class Envers : public testing::TestWithParam<Case> {};
+
+TEST_P(Envers, Runs) {
+  const Case& c = GetParam();
+  const auto r = essai::run(programs::envers, {.args = c.args, .input = c.input, .argv0 = "./envers"});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(shown(r.out), shown(c.out));
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Envers, testing::ValuesIn(std::vector<Case>{
+  {.name = "abc", .out = "cba\n", .args = {"abc"}},
+  {.name = "empty_argument", .out = "\n", .args = {""}},
+  {.name = "one_byte", .out = "x\n", .args = {"x"}},
+  {.name = "with_a_blank", .out = "b a\n", .args = {"a b"}},
+  {.name = "second_argument_ignored", .out = "cba\n", .args = {"abc", "def"}},
+  {.name = "palindrome", .out = "kayak\n", .args = {"kayak"}},
+  // Bytes, not characters: été comes out as A9 C3 74 A9 C3.
+  {.name = "utf8_bytes_reversed", .out = "\xA9\xC3\x74\xA9\xC3\n", .args = {"été"}},
+  {.name = "no_argument", .input = "abc\n", .out = usage, .status = 1},
+}), essai::case_name);
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -125,6 +126,7 @@ Result run(const std::filesystem::path& program, const Run& spec) {
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
     if (chdir(dir.c_str()) != 0) _exit(126);
+    if (spec.umask >= 0) ::umask(static_cast<mode_t>(spec.umask));
     place(STDIN_FILENO, spec.in, in[0], dir);
     place(STDOUT_FILENO, spec.out, out[1], dir);
     place(STDERR_FILENO, Stream::pipe, err[1], dir);
@@ -175,14 +177,15 @@ Result run(const std::filesystem::path& program, const Run& spec) {
       }
     }
   }
-  for (int fd : {from_out, from_err, to_child})
+  for (const int fd : {from_out, from_err, to_child})
     if (fd >= 0) close(fd);
   reap(pid, deadline, result);
   return result;
 }
 
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
-                std::chrono::milliseconds timeout) {
+                const std::vector<std::string>& args, const std::filesystem::path& dir) {
+  const std::chrono::milliseconds timeout{10000};
   ignore_sigpipe_here();
   Scratch scratch;
   int master = -1, slave = -1;
@@ -195,14 +198,15 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
   std::string path = program.string();
-  std::vector<std::string> args{path};
-  auto argv = pointers(args);
+  std::vector<std::string> words{path};
+  words.insert(words.end(), args.begin(), args.end());
+  auto argv = pointers(words);
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
     setsid();
-    if (chdir(scratch.path().c_str()) != 0) _exit(126);
+    if (chdir((dir.empty() ? scratch.path() : dir).c_str()) != 0) _exit(126);
     dup2(in[0], STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
@@ -216,10 +220,12 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
 
   Result result;
   const auto deadline = Clock::now() + timeout;
-  // Reads what the program shows until the screen ends with `wanted` (or, when empty, until the
-  // program has closed the terminal); false at the deadline.
+  // Reads what the program shows until what it has shown since the last answer ends with
+  // `wanted` (or, when empty, until it has closed the terminal); false at the deadline.
+  std::size_t answered = 0;
   auto read_until = [&](const std::string& wanted) {
-    while (wanted.empty() || !result.out.ends_with(wanted)) {
+    while (wanted.empty() || result.out.size() < answered + wanted.size() ||
+           !result.out.ends_with(wanted)) {
       pollfd fd{master, POLLIN, 0};
       const int ready = poll(&fd, 1, remaining_ms(deadline));
       if (ready < 0 && errno == EINTR) continue;
@@ -236,6 +242,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
       result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
       break;
     }
+    answered = result.out.size();
     const ssize_t n = write(in[1], exchange.answer.data(), exchange.answer.size());
     if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
   }

@@ -26,6 +26,7 @@ struct Run {
   Stream in = Stream::pipe;         // what standard input is
   Stream out = Stream::pipe;        // what standard output is
   std::string argv0{};              // argv[0]; empty: the program's path
+  int umask = -1;                   // the file-creation mask; -1: the test's own
   std::chrono::milliseconds timeout{20000};
 };
 
@@ -41,7 +42,7 @@ struct Exchange {
   std::string answer{};
 };
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
+                const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {});
 
 // A fresh empty directory under the system's temporary directory, removed with the object.
 class Scratch {
