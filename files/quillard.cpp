@@ -19,10 +19,21 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Usage: %s <file>\n", argc > 0 ? argv[0] : "quillard");
     return 1;
   }
-  const int fichier = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int fichier = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fichier == -1) {
     std::perror("Opening file failed !");
     return 2;
+  }
+  // Started with a standard descriptor closed, open hands out that number: the prompts (or the
+  // error messages) would then be written into the file. The file moves above them.
+  if (fichier <= STDERR_FILENO) {
+    const int au_dessus = fcntl(fichier, F_DUPFD, STDERR_FILENO + 1);
+    close(fichier);
+    fichier = au_dessus;
+    if (fichier == -1) {
+      std::perror("Opening file failed !");
+      return 2;
+    }
   }
 
   char tampon[morceau];

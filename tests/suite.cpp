@@ -1,6 +1,8 @@
 // What every program of the suite keeps: how it is linked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -58,5 +60,197 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
 
 INSTANTIATE_TEST_SUITE_P(Suite, Linking, testing::ValuesIn(all),
                          [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+// ---- The fault table: every program against what can go wrong around it.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path scores = fs::path(SCORES) / "Fichiers" / "top10";
+
+struct Program {
+  const char* name;
+  fs::path path;
+  std::vector<std::string> args;  // what a normal run is given
+  std::string input;
+  std::vector<int> statuses = {0, 1};  // every status the program may end with
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+const std::vector<Program> programs_ = {
+  {"Singletons", programs::singletons, {}, "3 1 2 3\n"},
+  {"Remplissage", programs::remplissage, {}, ""},
+  {"Feston", programs::feston, {}, ""},
+  {"Decoupage", programs::decoupage, {}, "t\n3\n"},
+  {"Monnaie", programs::monnaie, {}, "10\n"},
+  {"Foulees", programs::foulees, {}, "1000\n"},
+  {"Affluence", programs::affluence, {}, "1 2 3 4 5\n"},
+  {"doubleur", programs::doubleur, {}, "21\n"},
+  {"telescopage", programs::telescopage, {}, "3.75\n"},
+  {"quillard", programs::quillard, {"copie"}, "abc\n", {0, 1, 2, 3, 4}},
+  {"numerotation", programs::numerotation, {}, ""},
+  {"Challenger", programs::challenger, {}, "", {0, 1, 2}},
+  {"envers", programs::envers, {"abc"}, ""},
+  {"Variete", programs::variete, {}, ""},
+  {"Debordement", programs::debordement, {}, "65\n"},
+  {"Extremites", programs::extremites, {}, ""},
+  {"Poussiere", programs::poussiere, {}, ""},
+  {"Flopee", programs::flopee, {}, ""},
+};
+
+// The files that a normal run works on: "tkt" in the working directory, a score file.
+void lay_files(const fs::path& dir) {
+  essai::write_file(dir / "tkt", "premier\nsecond\n");
+  fs::create_directories(scores.parent_path());
+  fs::remove_all(scores);
+  essai::write_file(scores, std::string("\x68\x10\x00\x00\x41\x42\x43", 7));
+}
+
+// What every run must keep, whatever was done to it.
+void expect_sound(const Program& p, const essai::Result& r) {
+  EXPECT_EQ(r.fault, "") << "the program must end by itself";
+  EXPECT_NE(std::find(p.statuses.begin(), p.statuses.end(), r.status), p.statuses.end())
+      << "status " << r.status;
+  EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+  if (r.status == 0) {
+    EXPECT_EQ(r.err, "") << "a run that succeeds has nothing to report";
+  } else {
+    EXPECT_NE(r.err, "") << "a failed run says why on standard error";
+    EXPECT_TRUE(r.err.ends_with("\n")) << essai::shown(r.err);
+  }
+}
+
+class Faults : public testing::TestWithParam<Program> {};
+
+// Output lost to a full device is a failure that says so, never a success; quillard's prompts
+// are the exception, and it still copies.
+TEST_P(Faults, OutputOnAFullDevice) {
+  const Program& p = GetParam();
+  for (const auto out : {essai::Stream::dev_full, essai::Stream::closed}) {
+    SCOPED_TRACE(out == essai::Stream::dev_full ? "/dev/full" : "closed");
+    essai::Scratch dir;
+    lay_files(dir.path());
+    const auto r = essai::run(p.path, {.args = p.args, .input = p.input, .dir = dir.path(), .out = out});
+    expect_sound(p, r);
+    if (p.path == programs::quillard) {
+      EXPECT_EQ(r.status, 0);
+      // With descriptor 1 closed the file must not take its number and catch the prompts.
+      EXPECT_EQ(essai::read_file(dir.path() / "copie"), p.input);
+    } else {
+      EXPECT_EQ(r.status, 1);
+    }
+  }
+}
+
+std::string random_bytes() {
+  std::string s;
+  std::uint32_t x = 2463534242u;
+  for (int i = 0; i < 4096; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    s += static_cast<char>(x & 0xFF);
+  }
+  return s;
+}
+
+struct Hostile {
+  const char* name;
+  essai::Stream in;
+  std::string bytes;
+};
+
+const std::vector<Hostile> hostile = {
+  {"closed", essai::Stream::closed, ""},
+  {"empty", essai::Stream::pipe, ""},
+  {"directory", essai::Stream::directory, ""},
+  {"random_bytes", essai::Stream::pipe, random_bytes()},
+  {"a_mebibyte_of_digits", essai::Stream::pipe, std::string(1 << 20, '7') + "\n"},
+  {"four_hundred_digits", essai::Stream::pipe, std::string(400, '9') + "\n"},
+  {"minus", essai::Stream::pipe, "-\n"},
+  {"plus", essai::Stream::pipe, "+\n"},
+  {"nan", essai::Stream::pipe, "nan\n"},
+  {"inf", essai::Stream::pipe, "inf\n"},
+  {"hex_float", essai::Stream::pipe, "0x1p3\n"},
+  {"nul_byte", essai::Stream::pipe, std::string(1, '\0') + "\n"},
+  {"menu_letter_then_digits", essai::Stream::pipe, "t" + std::string(5000, '9') + "\n"},
+};
+
+TEST_P(Faults, HostileStandardInput) {
+  const Program& p = GetParam();
+  for (const auto& h : hostile) {
+    SCOPED_TRACE(h.name);
+    essai::Scratch dir;
+    lay_files(dir.path());
+    const auto r = essai::run(p.path, {.args = p.args, .input = h.bytes, .dir = dir.path(), .in = h.in});
+    expect_sound(p, r);
+    if (p.path == programs::quillard && r.status == 0) {
+      EXPECT_TRUE(essai::read_file(dir.path() / "copie") == h.bytes);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, Faults, testing::ValuesIn(programs_),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+Program program(const fs::path& path) {
+  return *std::find_if(programs_.begin(), programs_.end(), [&](const Program& p) { return p.path == path; });
+}
+
+TEST(FileFaults, Numerotation) {
+  const Program p = program(programs::numerotation);
+  for (const bool directory : {false, true}) {
+    essai::Scratch dir;
+    if (directory) fs::create_directory(dir.path() / "tkt");
+    const auto r = essai::run(p.path, {.dir = dir.path()});
+    expect_sound(p, r);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST(FileFaults, Challenger) {
+  const Program p = program(programs::challenger);
+  struct Row {
+    const char* name;
+    int status;
+    std::function<void()> lay;
+  };
+  const std::vector<Row> rows = {
+    {"missing", 1, [] {}},
+    {"directory", 2, [] { fs::create_directories(scores); }},
+    {"empty", 0, [] { essai::write_file(scores, ""); }},
+    {"one_byte", 2, [] { essai::write_file(scores, "x"); }},
+    {"76_bytes", 2, [] { essai::write_file(scores, std::string(76, 'a')); }},
+    {"77_bytes", 0, [] { essai::write_file(scores, std::string(77, 'a')); }},
+    {"78_bytes", 0, [] { essai::write_file(scores, std::string(78, 'a')); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::create_directories(scores.parent_path());
+    fs::remove_all(scores);
+    row.lay();
+    const auto r = essai::run(p.path, {});
+    expect_sound(p, r);
+    EXPECT_EQ(r.status, row.status);
+  }
+  fs::remove_all(scores);
+}
+
+TEST(FileFaults, Quillard) {
+  const Program p = program(programs::quillard);
+  essai::Scratch dir;
+  fs::create_directory(dir.path() / "dossier");
+  for (const auto& [target, status] : {std::pair{"dossier", 2}, {"absent/f", 2}, {"/dev/full", 3}}) {
+    SCOPED_TRACE(target);
+    const auto r = essai::run(p.path, {.args = {target}, .input = "abc", .dir = dir.path()});
+    expect_sound(p, r);
+    EXPECT_EQ(r.status, status);
+  }
+}
 
 }  // namespace
