@@ -249,7 +249,7 @@ class Challenger : public testing::TestWithParam<Scores> {};
 TEST_P(Challenger, ListsTheScoreFileAndLeavesItAsItWas) {
   fs::create_directories(scores.parent_path());
   write_file(scores, GetParam().file);
-  const auto r = essai::run(programs::challenger, {});
+  const auto r = essai::run(programs::challenger_essai, {});
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(shown(r.out), shown(GetParam().out));
   EXPECT_EQ(r.err, GetParam().err);
@@ -278,13 +278,13 @@ INSTANTIATE_TEST_SUITE_P(Records, Challenger, testing::Values(
 
 TEST(ChallengerFile, MissingOrUnreadable) {
   fs::remove_all(scores);
-  const auto missing = essai::run(programs::challenger, {});
+  const auto missing = essai::run(programs::challenger_essai, {});
   EXPECT_EQ(missing.out, "accès au fichier impossible !");
   EXPECT_EQ(missing.err, "Challenger: " + scores.string() + " : No such file or directory\n");
   EXPECT_EQ(missing.status, 1);
 
   fs::create_directories(scores);
-  const auto directory = essai::run(programs::challenger, {});
+  const auto directory = essai::run(programs::challenger_essai, {});
   EXPECT_EQ(directory.out, "");
   EXPECT_EQ(directory.err, "Challenger: lecture de " + scores.string() + " impossible : Is a directory\n");
   EXPECT_EQ(directory.status, 2);

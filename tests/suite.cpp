@@ -93,7 +93,7 @@ const std::vector<Program> programs_ = {
   {"telescopage", programs::telescopage, {}, "3.75\n"},
   {"quillard", programs::quillard, {"copie"}, "abc\n", {0, 1, 2, 3, 4}},
   {"numerotation", programs::numerotation, {}, ""},
-  {"Challenger", programs::challenger, {}, "", {0, 1, 2}},
+  {"Challenger", programs::challenger_essai, {}, "", {0, 1, 2}},
   {"envers", programs::envers, {"abc"}, ""},
   {"Variete", programs::variete, {}, ""},
   {"Debordement", programs::debordement, {}, "65\n"},
@@ -214,7 +214,7 @@ TEST(FileFaults, Numerotation) {
 }
 
 TEST(FileFaults, Challenger) {
-  const Program p = program(programs::challenger);
+  const Program p = program(programs::challenger_essai);
   struct Row {
     const char* name;
     int status;
@@ -250,6 +250,28 @@ TEST(FileFaults, Quillard) {
     const auto r = essai::run(p.path, {.args = {target}, .input = "abc", .dir = dir.path()});
     expect_sound(p, r);
     EXPECT_EQ(r.status, status);
+  }
+}
+
+}  // namespace
+
+// ---- Manual pages
+
+namespace {
+
+TEST(ManualPages, OnePerProgram) {
+  std::set<std::string> names;
+  for (const auto& page : programs::pages) names.insert(page.stem().string());
+  std::set<std::string> expected;
+  for (const auto& p : all) expected.insert(p.program.filename().string());
+  EXPECT_EQ(names, expected);
+}
+
+TEST(ManualPages, LintClean) {
+  for (const auto& page : programs::pages) {
+    const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", page.string()}});
+    EXPECT_EQ(r.status, 0) << page;
+    EXPECT_EQ(r.out + r.err, "") << page;
   }
 }
 
