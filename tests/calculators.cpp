@@ -63,9 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Change, Monnaie, testing::ValuesIn(std::vector<Case>{
 const std::string distance = "Entrez une distance en mètres : ";
 
 Case foulees(std::string typed, std::string written) {
-  std::string name = "d" + typed;
-  if (name[1] == '-') name.replace(1, 1, "minus_");
-  return {.name = std::move(name), .input = std::move(typed) + "\n", .out = distance + std::move(written)};
+  return {.name = essai::number_name(typed), .input = std::move(typed) + "\n", .out = distance + std::move(written)};
 }
 
 class Foulees : public testing::TestWithParam<Case> {};

@@ -62,9 +62,7 @@ TEST(DemoSizes, AsDocumented) {
 const std::string entier = "Entrez un entier : ";
 
 Case octet(std::string typed, std::string byte) {
-  std::string name = "n" + typed;
-  if (name[1] == '-') name.replace(1, 1, "minus_");
-  return {.name = std::move(name), .input = std::move(typed) + "\n", .out = entier + std::move(byte) + "\n"};
+  return {.name = essai::number_name(typed), .input = std::move(typed) + "\n", .out = entier + std::move(byte) + "\n"};
 }
 
 class Debordement : public testing::TestWithParam<Case> {};

@@ -34,6 +34,11 @@ inline void expect_case(const std::filesystem::path& program, const Case& c) {
   EXPECT_EQ(r.status, c.status);
 }
 
+// A test name for a typed number: "-191" gives "n_minus_191".
+inline std::string number_name(const std::string& typed) {
+  return typed.starts_with('-') ? "n_minus_" + typed.substr(1) : "n" + typed;
+}
+
 inline std::string repeat(const std::string& piece, std::size_t times) {
   std::string s;
   for (std::size_t i = 0; i < times; ++i) s += piece;

@@ -136,23 +136,19 @@ std::string grille(long seconds) {
 
 const std::vector<long> clocks = {0, 1, 2, 1766375528, 2147483647, 4294967295};
 
-TEST(Remplissage, DrawsTheRowFromTheClock) {
-  for (long seconds : clocks) {
-    const auto r = at(programs::remplissage, seconds);
-    EXPECT_EQ(r.fault, "") << seconds;
-    EXPECT_EQ(r.out, rangee(seconds)) << seconds;
-    EXPECT_EQ(r.err, "") << seconds;
-    EXPECT_EQ(r.status, 0) << seconds;
-  }
-}
-
-TEST(Feston, DrawsTheHolesFromTheClock) {
-  for (long seconds : clocks) {
-    const auto r = at(programs::feston, seconds);
-    EXPECT_EQ(r.fault, "") << seconds;
-    EXPECT_EQ(r.out, grille(seconds)) << seconds;
-    EXPECT_EQ(r.err, "") << seconds;
-    EXPECT_EQ(r.status, 0) << seconds;
+// Every draw of `srand(seconds)` and `rand` is in the output, in the program's order.
+TEST(Clock, TheDrawsFollowTheSeed) {
+  const std::vector<std::pair<std::filesystem::path, std::string (*)(long)>> drawers = {
+    {programs::remplissage, rangee}, {programs::feston, grille}};
+  for (const auto& [program, expected] : drawers) {
+    for (const long seconds : clocks) {
+      SCOPED_TRACE(program.filename().string() + " at " + std::to_string(seconds));
+      const auto r = at(program, seconds);
+      EXPECT_EQ(r.fault, "");
+      EXPECT_EQ(r.out, expected(seconds));
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.status, 0);
+    }
   }
 }
 
