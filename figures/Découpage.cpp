@@ -11,13 +11,13 @@ constexpr long plafond = 1000;
 
 void carre(int h) {
   std::puts("*****");
-  for (long i = 0; i <= h; ++i) std::puts("*   *");
+  for (int i = 0; i <= h; ++i) std::puts("*   *");
   std::printf("*****");
 }
 
 void triangle(int h) {
-  for (long rangee = 0; rangee <= h; ++rangee) {
-    for (long etoile = 0; etoile <= rangee; ++etoile) std::putchar('*');
+  for (int rangee = 0; rangee <= h; ++rangee) {
+    for (int etoile = 0; etoile <= rangee; ++etoile) std::putchar('*');
     std::putchar('\n');
   }
 }

@@ -51,8 +51,8 @@ void bordure(int compte) {
 
 int main() {
   // A flush is a system call: made for every value of a piped run it would cost more than the
-  // run. The prompts need it only where someone waits on them.
-  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  // run. The prompts need it only where someone types or watches: on a terminal at either end.
+  const bool terminal = isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1;
 
   std::printf("Combien d'entiers voulez-vous entrer ? :");
   std::fflush(stdout);
