@@ -106,18 +106,18 @@ int remaining_ms(Clock::time_point deadline) {
 
 }  // namespace
 
-Result run(const std::filesystem::path& program, const Run& spec) {
+Result run(const std::filesystem::path& program, const Run& how) {
   ignore_sigpipe_here();
   Scratch scratch;
-  const auto dir = spec.dir.empty() ? scratch.path() : spec.dir;
+  const auto dir = how.dir.empty() ? scratch.path() : how.dir;
 
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     fail("pipe2");
 
-  std::vector<std::string> args{spec.argv0.empty() ? program.string() : spec.argv0};
-  args.insert(args.end(), spec.args.begin(), spec.args.end());
-  auto env = environment(spec.env);
+  std::vector<std::string> args{how.argv0.empty() ? program.string() : how.argv0};
+  args.insert(args.end(), how.args.begin(), how.args.end());
+  auto env = environment(how.env);
   auto argv = pointers(args);
   auto envp = pointers(env);
 
@@ -126,9 +126,9 @@ Result run(const std::filesystem::path& program, const Run& spec) {
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    if (spec.umask >= 0) ::umask(static_cast<mode_t>(spec.umask));
-    place(STDIN_FILENO, spec.in, in[0], dir);
-    place(STDOUT_FILENO, spec.out, out[1], dir);
+    if (how.umask >= 0) ::umask(static_cast<mode_t>(how.umask));
+    place(STDIN_FILENO, how.in, in[0], dir);
+    place(STDOUT_FILENO, how.out, out[1], dir);
     place(STDERR_FILENO, Stream::pipe, err[1], dir);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -139,10 +139,10 @@ Result run(const std::filesystem::path& program, const Run& spec) {
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   Result result;
-  const auto deadline = Clock::now() + spec.timeout;
+  const auto deadline = Clock::now() + how.timeout;
   std::size_t sent = 0;
   int to_child = in[1];
-  if (spec.input.empty()) {
+  if (how.input.empty()) {
     close(to_child);
     to_child = -1;
   }
@@ -168,10 +168,10 @@ Result run(const std::filesystem::path& program, const Run& spec) {
       (i == 0 ? from_out : from_err) = -1;
     }
     if (to_child >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(to_child, spec.input.data() + sent, spec.input.size() - sent);
+      const ssize_t n = write(to_child, how.input.data() + sent, how.input.size() - sent);
       if (n > 0) sent += static_cast<std::size_t>(n);
-      if (n < 0 && errno != EAGAIN) sent = spec.input.size();  // the program stopped reading
-      if (sent == spec.input.size()) {
+      if (n < 0 && errno != EAGAIN) sent = how.input.size();  // the program stopped reading
+      if (sent == how.input.size()) {
         close(to_child);
         to_child = -1;
       }
