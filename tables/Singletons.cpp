@@ -5,8 +5,8 @@
 // line of values between two border lines, the last one without a newline.
 //
 // A million values may be piped in: the reads, the prompts and the cells are done by hand rather
-// than through scanf and printf, whose parsing of the format costs more than all the rest of such
-// a run, and the program stays within one and a half times a bare scanf loop over the same input.
+// than through scanf and printf, whose parsing of the format would cost more than all the rest
+// of such a run.
 #include <unistd.h>
 
 #include <algorithm>
