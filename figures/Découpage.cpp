@@ -2,22 +2,35 @@
 //
 // Shows the menu, reads one byte as the choice, and for "c" (square outline) or "t" (right
 // triangle) reads a height and draws the figure. "q" and any other byte end the run.
+//
+// Any 32-bit height is drawn, however tall: a figure sent to a file or a pager is the user's
+// choice. Drawing stops as soon as standard output reports an error, so that a tall figure whose
+// output is lost (a full disk, a reader gone) ends at once instead of writing on for years.
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-// A taller figure would not fit any screen, and the triangle's size grows with the square of it.
-constexpr long plafond = 1000;
-
+// The rows are counted in long long: with a height of 2147483647 an int counter would overflow
+// on its way past it.
 void carre(int h) {
   std::puts("*****");
-  for (int i = 0; i <= h; ++i) std::puts("*   *");
+  for (long long rangee = 0; rangee <= h && !std::ferror(stdout); ++rangee) std::puts("*   *");
   std::printf("*****");
 }
 
+// Row i holds i+1 stars, rows 0 to h: a right triangle. A row goes out a block of stars at a
+// time: one call a star would cost ten times the bytes.
 void triangle(int h) {
-  for (int rangee = 0; rangee <= h; ++rangee) {
-    for (int etoile = 0; etoile <= rangee; ++etoile) std::putchar('*');
+  char etoiles[4096];
+  std::memset(etoiles, '*', sizeof etoiles);
+  for (long long rangee = 0; rangee <= h && !std::ferror(stdout); ++rangee) {
+    for (auto reste = static_cast<std::size_t>(rangee) + 1; reste > 0;) {
+      const std::size_t n = std::min(reste, sizeof etoiles);
+      std::fwrite(etoiles, 1, n, stdout);
+      reste -= n;
+    }
     std::putchar('\n');
   }
 }
@@ -37,10 +50,6 @@ int main() {
     long hauteur = 0;
     if (std::scanf("%ld", &hauteur) != 1 || hauteur < -2147483648L || hauteur > 2147483647L) {
       std::fprintf(stderr, "Découpage: la hauteur doit être un nombre entier\n");
-      return 1;
-    }
-    if (hauteur > plafond) {
-      std::fprintf(stderr, "Découpage: la hauteur ne peut pas dépasser %ld\n", plafond);
       return 1;
     }
     if (choix == 'c') carre(static_cast<int>(hauteur));

@@ -4,102 +4,148 @@
 // table is refused without a word and the same position is asked again. Prints the table as one
 // line of values between two border lines, the last one without a newline.
 //
-// A million values may be piped in: the reads, the prompts and the cells are done by hand rather
-// than through scanf and printf, whose parsing of the format would cost more than all the rest
-// of such a run.
+// Standard input goes through a buffer of the program's own, so that standard output is flushed
+// exactly when the program has used every byte received and must wait for more: whoever answers
+// the prompts, someone at a terminal or a program on two pipes, sees each one before the program
+// waits, and a million values piped in cost one flush per buffer filled, not one per value.
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
-#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
+// What has been received on standard input: the bytes not used yet are tampon[debut, fin).
+struct Entree {
+  char tampon[65536];
+  std::size_t debut = 0;
+  std::size_t fin = 0;
+};
+
 // Reads one integer as "%d" does (white space, a sign, the longest run of digits; the byte after
-// it stays unread), but refuses a value outside the 32-bit range instead of wrapping it.
-// The program has one thread: its streams need no lock.
-bool lire(int& valeur) {
-  int c = getc_unlocked(stdin);
-  while (c == ' ' || c == '\n' || c == '\t' || c == '\v' || c == '\f' || c == '\r') c = getc_unlocked(stdin);
-  const bool negatif = c == '-';
-  if (c == '-' || c == '+') c = getc_unlocked(stdin);
-  long long lu = 0;
-  bool chiffres = false;
-  for (; c >= '0' && c <= '9'; c = getc_unlocked(stdin)) {
-    chiffres = true;
-    if (lu <= 2147483648LL) lu = lu * 10 + (c - '0');  // past that it is too large anyway
+// it stays for the next read), but refuses a value outside the 32-bit range instead of wrapping
+// it. False at the end of the input, on a failed read, and when no digit comes.
+bool lire(Entree& entree, int& valeur) {
+  enum { blancs, signe, chiffres } etape = blancs;
+  bool negatif = false;
+  std::int64_t lu = 0;
+  for (;;) {
+    if (entree.debut == entree.fin) {
+      std::fflush(stdout);
+      ssize_t n = 0;
+      do n = read(STDIN_FILENO, entree.tampon, sizeof entree.tampon);
+      while (n == -1 && errno == EINTR);
+      if (n <= 0) break;
+      entree.debut = 0;
+      entree.fin = static_cast<std::size_t>(n);
+    }
+    const char c = entree.tampon[entree.debut];
+    if (etape == blancs && (c == ' ' || (c >= '\t' && c <= '\r'))) {
+      ++entree.debut;
+      continue;
+    }
+    if (etape == blancs && (c == '-' || c == '+')) {
+      negatif = c == '-';
+      etape = signe;
+      ++entree.debut;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    etape = chiffres;
+    if (lu <= 2147483648) lu = lu * 10 + (c - '0');  // past that it is out of range anyway
+    ++entree.debut;
   }
-  if (c != EOF) std::ungetc(c, stdin);
   if (negatif) lu = -lu;
-  if (!chiffres || lu < -2147483648LL || lu > 2147483647LL) return false;
+  if (etape != chiffres || lu < INT32_MIN || lu > INT32_MAX) return false;
   valeur = static_cast<int>(lu);
   return true;
 }
 
-// Writes "+-----" `compte` times, a block of pieces at a time rather than one call a piece.
-void bordure(int compte) {
-  constexpr std::size_t piece = 6;
-  char bloc[64 * piece];
-  for (std::size_t i = 0; i < sizeof bloc; i += piece) std::memcpy(bloc + i, "+-----", piece);
-  for (; compte > 0; compte -= 64)
-    fwrite_unlocked(bloc, piece, static_cast<std::size_t>(std::min(compte, 64)), stdout);
+// The values of the table, so that a duplicate is found at once: open addressing with linear
+// probing in a power of two of places, at least twice as many as the values, so that a probe
+// soon meets the value or a free place however spread out the values are. A free place holds
+// `libre`; that one value, when it is typed, is remembered by `libre_vu` instead.
+struct Vus {
+  static constexpr int libre = INT32_MIN;
+  std::vector<int> places;
+  bool libre_vu = false;
+};
+
+// Appends `valeur` to `table` unless it is there already.
+bool ajoute(std::vector<int>& table, Vus& vus, int valeur) {
+  // Multiplied by 2^64 over the golden ratio, the top bits of a value mix all of its bits.
+  constexpr std::uint64_t fibonacci = 0x9E3779B97F4A7C15;
+  if (valeur == Vus::libre) {
+    if (vus.libre_vu) return false;
+    vus.libre_vu = true;
+    table.push_back(valeur);
+    return true;
+  }
+  if (vus.places.empty()) vus.places.assign(64, Vus::libre);
+  std::size_t masque = vus.places.size() - 1;
+  int decalage = 64 - std::countr_zero(vus.places.size());
+  std::size_t i = (std::uint64_t{static_cast<std::uint32_t>(valeur)} * fibonacci) >> decalage;
+  for (; vus.places[i] != Vus::libre; i = (i + 1) & masque)
+    if (vus.places[i] == valeur) return false;
+  vus.places[i] = valeur;
+  table.push_back(valeur);
+  if (2 * table.size() <= vus.places.size()) return true;
+
+  std::vector<int> plus(2 * vus.places.size(), Vus::libre);
+  masque = plus.size() - 1;
+  decalage = 64 - std::countr_zero(plus.size());
+  for (const int v : vus.places) {
+    if (v == Vus::libre) continue;
+    for (i = (std::uint64_t{static_cast<std::uint32_t>(v)} * fibonacci) >> decalage; plus[i] != Vus::libre;
+         i = (i + 1) & masque) {
+    }
+    plus[i] = v;
+  }
+  vus.places.swap(plus);
+  return true;
 }
 
 int main() {
-  // A flush is a system call: made for every value of a piped run it would cost more than the
-  // run. The prompts need it only where someone types or watches: on a terminal at either end.
-  const bool terminal = isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1;
-
+  Entree entree;
   std::printf("Combien d'entiers voulez-vous entrer ? :");
-  std::fflush(stdout);
   int compte = 0;
-  if (!lire(compte)) {
+  if (!lire(entree, compte)) {
     std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un nombre entier\n");
     return 1;
   }
 
-  // The table grows with the values actually typed, not with the count, which may be anything.
-  // Beside it, one bit per value already taken finds a duplicate without going through the
-  // table: each entry of the map holds the bits of 64 neighbouring values, so values typed
-  // close together share entries. The entries come from a pool released at once at the end.
+  // Both grow with the values typed, not with the count, which may be anything.
   std::vector<int> table;
-  std::pmr::monotonic_buffer_resource reserve;
-  std::pmr::unordered_map<int, std::uint64_t> vus(&reserve);
-  char invite[40] = "Entrez la valeur ";
-  char* const numero = invite + std::strlen(invite);
-  while (static_cast<long>(table.size()) < compte) {
+  Vus vus;
+  // Output lost (a full disk, a reader gone) ends the questions: nobody sees them any more.
+  while (table.size() < static_cast<std::size_t>(compte < 0 ? 0 : compte) && !std::ferror(stdout)) {
     const int position = static_cast<int>(table.size());
-    char* const fin = std::copy_n(" : ", 3, std::to_chars(numero, invite + sizeof invite, position + 1).ptr);
-    fwrite_unlocked(invite, 1, static_cast<std::size_t>(fin - invite), stdout);
-    if (terminal) std::fflush(stdout);
+    std::printf("Entrez la valeur %d : ", position + 1);
     int valeur = 0;
-    if (!lire(valeur)) {
+    if (!lire(entree, valeur)) {
       std::fprintf(stderr, "Singletons: la valeur %d doit être un nombre entier\n", position + 1);
       return 1;
     }
-    std::uint64_t& voisins = vus[valeur >> 6];
-    const std::uint64_t bit = std::uint64_t{1} << (valeur & 63);
-    if ((voisins & bit) != 0) continue;
-    voisins |= bit;
-    table.push_back(valeur);
+    ajoute(table, vus, valeur);
   }
 
-  bordure(compte);
+  // The border lines go out a block of pieces at a time: one call a piece would cost more than
+  // the rest of the table.
+  constexpr std::size_t piece = 6;
+  constexpr std::size_t bloc = 64;
+  char bordure[piece * bloc];
+  for (std::size_t i = 0; i < bloc; ++i) std::memcpy(bordure + i * piece, "+-----", piece);
+  for (std::size_t reste = table.size(), n = 0; reste > 0 && !std::ferror(stdout); reste -= n)
+    n = std::fwrite(bordure, piece, std::min(reste, bloc), stdout);
   std::putchar('\n');
-  for (const int valeur : table) {
-    // "%4d  ": right-aligned in four columns, then two spaces.
-    char cellule[16] = "    ";
-    char* const debut = cellule + 4;
-    char* const fin = std::to_chars(debut, cellule + sizeof cellule - 2, valeur).ptr;
-    const char* const gauche = std::min(debut, fin - 4);
-    fwrite_unlocked(gauche, 1, static_cast<std::size_t>(std::copy_n("  ", 2, fin) - gauche), stdout);
-  }
+  for (std::size_t i = 0; i < table.size() && !std::ferror(stdout); ++i) std::printf("%4d  ", table[i]);
   std::putchar('\n');
-  bordure(compte);
+  for (std::size_t reste = table.size(), n = 0; reste > 0 && !std::ferror(stdout); reste -= n)
+    n = std::fwrite(bordure, piece, std::min(reste, bloc), stdout);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "Singletons: écriture impossible : %s\n", std::strerror(errno));

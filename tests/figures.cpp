@@ -39,25 +39,56 @@ INSTANTIATE_TEST_SUITE_P(Menu, Decoupage, testing::ValuesIn(std::vector<Case>{
   // The height follows the letter on the same line, with nothing between them.
   {.name = "letter_and_height_on_one_line", .input = "c4\n", .out = menu + hauteur + carre(4)},
   {.name = "height_on_its_own_line", .input = "c\n\n  7\n", .out = menu + hauteur + carre(7)},
-  {.name = "square_largest", .input = "c 1000", .out = menu + hauteur + carre(1000)},
+  // Any height is drawn whole, however tall.
+  {.name = "square_1001", .input = "c 1001", .out = menu + hauteur + carre(1001)},
+  {.name = "square_5000", .input = "c\n5000\n", .out = menu + hauteur + carre(5000)},
   {.name = "triangle_2", .input = "t\n2\n", .out = menu + hauteur + "*\n**\n***\n"},
   {.name = "triangle_0", .input = "t\n0\n", .out = menu + hauteur + "*\n"},
   {.name = "triangle_negative", .input = "t\n-1\n", .out = menu + hauteur},
-  {.name = "triangle_largest", .input = "t1000\n", .out = menu + hauteur + triangle(1000)},
+  {.name = "triangle_1001", .input = "t1001\n", .out = menu + hauteur + triangle(1001)},
+  // Rows longer than one block of stars.
+  {.name = "triangle_5000", .input = "t\n5000\n", .out = menu + hauteur + triangle(5000)},
   {.name = "height_no_number", .input = "c\nabc\n", .out = menu + hauteur, .err = erreur, .status = 1},
   {.name = "height_end_of_input", .input = "t\n", .out = menu + hauteur, .err = erreur, .status = 1},
   // "%d" would wrap 4294967298 to 2 and draw a figure.
   {.name = "height_beyond_32_bits", .input = "c\n4294967298\n", .out = menu + hauteur, .err = erreur, .status = 1},
+  {.name = "height_just_beyond_32_bits", .input = "t\n2147483648\n", .out = menu + hauteur, .err = erreur, .status = 1},
   {.name = "height_below_32_bits", .input = "c\n-2147483649\n", .out = menu + hauteur, .err = erreur, .status = 1},
-  {.name = "height_too_tall", .input = "t\n1001\n", .out = menu + hauteur,
-   .err = "Découpage: la hauteur ne peut pas dépasser 1000\n", .status = 1},
 }), essai::case_name);
 
-TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreOnTheScreenBeforeTheReads) {
-  const auto r = essai::converse(programs::decoupage, {{menu, "c\n"}, {hauteur, "1\n"}});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(essai::shown(r.out), essai::shown(menu + hauteur + carre(1)));
-  EXPECT_EQ(r.status, 0);
+TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreSeenBeforeTheReads) {
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    const auto r = essai::converse(programs::decoupage, {{menu, "c\n"}, {hauteur, "1\n"}}, {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(essai::shown(r.out), essai::shown(menu + hauteur + carre(1)));
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// The tallest figure is accepted and drawn until its output is lost, then the run ends at once
+// with the write error: a full device, or a reader that goes away while SIGPIPE is ignored.
+TEST(DecoupageTallest, StopsOnceItsOutputIsLost) {
+  struct Lost {
+    const char* name;
+    essai::Run how;
+    std::string reason;
+  };
+  const std::vector<Lost> losses = {
+    {"dev_full", {.out = essai::Stream::dev_full}, "No space left on device"},
+    {"reader_gone", {.reader_leaves_after = 100000, .sigpipe_ignored = true}, "Broken pipe"},
+  };
+  for (const char* choice : {"c", "t"}) {
+    for (auto lost : losses) {
+      SCOPED_TRACE(std::string(choice) + " to " + lost.name);
+      lost.how.input = std::string(choice) + " 2147483647\n";
+      lost.how.timeout = std::chrono::milliseconds(10000);
+      const auto r = essai::run(programs::decoupage, lost.how);
+      EXPECT_EQ(r.fault, "");
+      EXPECT_EQ(r.err, "Découpage: écriture impossible : " + lost.reason + "\n");
+      EXPECT_EQ(r.status, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -58,11 +59,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return p;
 }
 
-// In the child: puts `stream` on descriptor `fd`, `piped` being the pipe end prepared for it.
-void place(int fd, Stream stream, int piped, const std::filesystem::path& dir) {
+// In the child: puts `stream` on descriptor `fd`, `piped` being the pipe end prepared for it
+// and `terminal` the pseudo-terminal prepared for it.
+void place(int fd, Stream stream, int piped, int terminal, const std::filesystem::path& dir) {
   int source = -1;
   switch (stream) {
-    case Stream::pipe: source = piped; break;
+    case Stream::pipe:
+    case Stream::with_out: source = piped; break;
+    case Stream::hung_up_terminal: source = terminal; break;
     case Stream::closed: close(fd); return;
     case Stream::dev_full: source = open("/dev/full", O_RDWR); break;
     case Stream::dev_null: source = open("/dev/null", O_RDWR); break;
@@ -114,6 +118,14 @@ Result run(const std::filesystem::path& program, const Run& how) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     fail("pipe2");
+  // A terminal hung up before the program starts: its other end is closed at once.
+  int terminal = -1;
+  if (how.out == Stream::hung_up_terminal) {
+    int master = -1;
+    if (openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) fail("openpty");
+    close(master);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+  }
 
   std::vector<std::string> args{how.argv0.empty() ? program.string() : how.argv0};
   args.insert(args.end(), how.args.begin(), how.args.end());
@@ -124,18 +136,23 @@ Result run(const std::filesystem::path& program, const Run& how) {
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
+    signal(SIGPIPE, how.sigpipe_ignored ? SIG_IGN : SIG_DFL);
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (how.umask >= 0) ::umask(static_cast<mode_t>(how.umask));
-    place(STDIN_FILENO, how.in, in[0], dir);
-    place(STDOUT_FILENO, how.out, out[1], dir);
-    place(STDERR_FILENO, Stream::pipe, err[1], dir);
+    place(STDIN_FILENO, how.in, in[0], -1, dir);
+    place(STDOUT_FILENO, how.out, out[1], terminal, dir);
+    place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], -1, dir);
+    if (how.open_files >= 0) {
+      const rlimit limit{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+    }
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  if (terminal >= 0) close(terminal);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   Result result;
@@ -147,6 +164,10 @@ Result run(const std::filesystem::path& program, const Run& how) {
     to_child = -1;
   }
   int from_out = out[0], from_err = err[0];
+  if (how.reader_leaves_after == 0) {
+    close(from_out);
+    from_out = -1;
+  }
   while (from_out >= 0 || from_err >= 0) {
     pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
     const int ready = poll(fds, 3, remaining_ms(deadline));
@@ -162,6 +183,10 @@ Result run(const std::filesystem::path& program, const Run& how) {
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+        if (i == 0 && result.out.size() >= how.reader_leaves_after) {
+          close(from_out);
+          from_out = -1;
+        }
         continue;
       }
       close(fds[i].fd);
@@ -184,16 +209,25 @@ Result run(const std::filesystem::path& program, const Run& how) {
 }
 
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
-                const std::vector<std::string>& args, const std::filesystem::path& dir) {
+                const std::vector<std::string>& args, const std::filesystem::path& dir,
+                Screen screen) {
   const std::chrono::milliseconds timeout{10000};
   ignore_sigpipe_here();
   Scratch scratch;
+  // `master` is the test's end of the screen, `slave` the program's.
   int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
-  termios mode{};
-  tcgetattr(slave, &mode);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
-  tcsetattr(slave, TCSANOW, &mode);
+  if (screen == Screen::terminal) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+    termios mode{};
+    tcgetattr(slave, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
+    tcsetattr(slave, TCSANOW, &mode);
+  } else {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
+    master = ends[0];
+    slave = ends[1];
+  }
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
@@ -232,7 +266,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
       if (ready <= 0) return false;
       char buffer[4096];
       const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) return wanted.empty();  // EIO: every copy of the terminal is closed
+      if (n <= 0) return wanted.empty();  // EIO or end of file: the program has let go of the screen
       result.out.append(buffer, static_cast<std::size_t>(n));
     }
     return true;

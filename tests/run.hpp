@@ -16,7 +16,17 @@ struct Result {
   std::string fault{};  // empty, or why the run is not a normal exit (signal, timeout)
 };
 
-enum class Stream { pipe, closed, dev_full, dev_null, directory };
+enum class Stream {
+  pipe,
+  closed,
+  dev_full,
+  dev_null,
+  directory,
+  hung_up_terminal,  // a pseudo-terminal whose other end is closed: writes fail with EIO
+  with_out,          // standard error only: the very pipe of standard output
+};
+
+constexpr std::size_t reader_stays = static_cast<std::size_t>(-1);
 
 struct Run {
   std::vector<std::string> args{};  // argv[1], argv[2], ...
@@ -25,6 +35,12 @@ struct Run {
   std::vector<std::string> env{};   // NAME=value added to the test's environment
   Stream in = Stream::pipe;         // what standard input is
   Stream out = Stream::pipe;        // what standard output is
+  Stream err = Stream::pipe;        // what standard error is
+  // Once this many bytes of standard output have come, the test closes its end of the pipe, as
+  // a reader that goes away does (0: before the program writes anything).
+  std::size_t reader_leaves_after = reader_stays;
+  bool sigpipe_ignored = false;     // the program starts with SIGPIPE ignored, as some shells leave it
+  long open_files = -1;             // RLIMIT_NOFILE; -1: the test's own
   std::string argv0{};              // argv[0]; empty: the program's path
   int umask = -1;                   // the file-creation mask; -1: the test's own
   std::chrono::milliseconds timeout{20000};
@@ -33,16 +49,20 @@ struct Run {
 // Runs `program` as `run` says and waits for it, killing it when the timeout is over.
 Result run(const std::filesystem::path& program, const Run& run);
 
-// Runs `program` with standard output and standard error on a pseudo-terminal and standard input
-// on a pipe, so that only an explicit flush can put a prompt on the screen before the read.
-// Each answer is sent only once the screen ends with the prompt before it; the result's `out`
-// holds the whole screen, and `fault` says which prompt never came.
+// Runs `program` with standard input on a pipe and standard output and standard error on one
+// screen: a pseudo-terminal, or a pipe as a program that drives another reads it. Either way
+// only a flush can put a prompt there before the read (glibc flushes a terminal's output by
+// itself only when standard input is a terminal too). Each answer is sent only once the screen
+// ends with the prompt before it; the result's `out` holds the whole screen, and `fault` says
+// which prompt never came.
 struct Exchange {
   std::string prompt{};  // what the screen must end with before `answer` is sent
   std::string answer{};
 };
+enum class Screen { terminal, pipe };
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
-                const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {});
+                const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
+                Screen screen = Screen::terminal);
 
 // A fresh empty directory under the system's temporary directory, removed with the object.
 class Scratch {

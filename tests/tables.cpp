@@ -64,14 +64,60 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
    .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
   {.name = "value_below_32_bits", .input = "1 -2147483649", .out = combien + valeurs({1}),
    .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "value_beyond_32_bits", .input = "1 2147483648", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  // Far outside: the digits must not wrap back into the range.
+  {.name = "value_far_below_32_bits", .input = "1 -21474836480", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "count_below_32_bits", .input = "-2147483649", .out = combien, .err = compte_refuse, .status = 1},
+  {.name = "count_just_beyond_32_bits", .input = "2147483648 1", .out = combien, .err = compte_refuse, .status = 1},
+  {.name = "count_lowest", .input = "-2147483648 1", .out = combien + "\n\n"},
+  {.name = "count_highest_then_end_of_input", .input = "2147483647", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  // Eleven characters: the widest cells, each in full.
+  {.name = "extremes_of_the_range", .input = "4 -2147483648 -1000000000 2147483647 -2147483648 0",
+   .out = combien + valeurs({1, 2, 3, 4, 4}) + tableau({-2147483648, -1000000000, 2147483647, 0})},
+  {.name = "cell_widths", .input = "6 -999 9999 -1000 10000 0 -1",
+   .out = combien + valeurs({1, 2, 3, 4, 5, 6}) + "+-----+-----+-----+-----+-----+-----\n"
+          "-999  9999  -1000  10000     0    -1  \n+-----+-----+-----+-----+-----+-----"},
+  // What "%d" skips before a number: every white-space byte.
+  {.name = "every_white_space_byte", .input = " 6 \t1\n2\v3\f4\r5 \t\n\v\f\r6",
+   .out = combien + valeurs({1, 2, 3, 4, 5, 6}) + tableau({1, 2, 3, 4, 5, 6})},
+  // The byte after a number is left for the next read: "5-7" is 5, then -7.
+  {.name = "sign_right_after_a_number", .input = "2 5-7", .out = combien + valeurs({1, 2}) + tableau({5, -7})},
+  {.name = "sign_without_digit", .input = "1 - 5", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "plus_without_digit", .input = "+", .out = combien, .err = compte_refuse, .status = 1},
+  // The bytes just below '0' and just above '9' are no digits.
+  {.name = "slash_is_no_digit", .input = "2 1/", .out = combien + valeurs({1, 2}),
+   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+  {.name = "colon_ends_a_number", .input = "1 4:", .out = combien + valeurs({1}) + tableau({4})},
+  {.name = "colon_is_no_digit", .input = "2 1 :", .out = combien + valeurs({1, 2}),
+   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
 }), essai::case_name);
 
-TEST(SingletonsPrompt, EachPromptIsOnTheScreenBeforeItsRead) {
+// A driving program or a person waits for each prompt before it answers: the prompt must be
+// there, on a terminal and on a pipe alike, or both sides wait for ever.
+TEST(SingletonsPrompt, EachPromptIsSeenBeforeItsRead) {
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    const auto r = essai::converse(programs::singletons,
+                                   {{combien, "2\n"}, {valeurs({1}), "4\n"}, {valeurs({2}), "4\n"},
+                                    {valeurs({2}), "9\n"}},
+                                   {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, combien + valeurs({1, 2, 2}) + tableau({4, 9}));
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// Two answers in one write: the second prompt comes without a wait, the third only once both
+// answers are used.
+TEST(SingletonsPrompt, AnswersSentAheadAreUsedBeforeTheNextWait) {
   const auto r = essai::converse(programs::singletons,
-                                 {{combien, "2\n"}, {valeurs({1}), "4\n"}, {valeurs({2}), "4\n"},
-                                  {valeurs({2}), "9\n"}});
+                                 {{combien, "3\n7\n"}, {valeurs({1, 2}), "8 9\n"}}, {}, {}, essai::Screen::pipe);
   EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.out, combien + valeurs({1, 2, 2}) + tableau({4, 9}));
+  EXPECT_EQ(r.out, combien + valeurs({1, 2, 3}) + tableau({7, 8, 9}));
   EXPECT_EQ(r.status, 0);
 }
 

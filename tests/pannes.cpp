@@ -1,0 +1,116 @@
+// Preloaded in front of the C library: makes calls fail as ESSAI_PANNE says, so that the tests
+// reach the paths that a program takes when the system lets it down.
+//
+//   ESSAI_PANNE="CALL FAULT TIMES"
+//
+// CALL is `read` (of standard input), `write` or `close` (of a descriptor above 2, the file that
+// a program writes), or `fopen` (a stream opened for reading). FAULT is an errno name (EINTR,
+// EIO, EFBIG), or `court` for a write that stores only part of what it is given. TIMES is how
+// many calls fail in a row before the calls work again; 0: every call fails. For `fopen` the
+// opening works, and FAULT strikes the reads of the stream once TIMES bytes have been read.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Panne {
+  char call[16] = "";
+  char fault[16] = "";
+  long times = 0;
+  long done = 0;  // calls failed so far (bytes read, for fopen)
+};
+
+Panne& panne() {
+  static Panne p = [] {
+    Panne q;
+    const char* text = std::getenv("ESSAI_PANNE");
+    if (text == nullptr || std::sscanf(text, "%15s %15s %ld", q.call, q.fault, &q.times) != 3) q.call[0] = '\0';
+    return q;
+  }();
+  return p;
+}
+
+int error_number(const char* name) {
+  if (std::strcmp(name, "EINTR") == 0) return EINTR;
+  if (std::strcmp(name, "EFBIG") == 0) return EFBIG;
+  return EIO;
+}
+
+// True when this call of `call` is to fail.
+bool strikes(const char* call) {
+  Panne& p = panne();
+  if (std::strcmp(p.call, call) != 0) return false;
+  if (p.times != 0 && p.done >= p.times) return false;
+  ++p.done;
+  return true;
+}
+
+template <typename F>
+F next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+// A stream that reads through to the real one until the bytes allowed are used up.
+ssize_t read_cookie(void* cookie, char* buffer, std::size_t size) {
+  Panne& p = panne();
+  if (p.done >= p.times) {
+    errno = error_number(p.fault);
+    return -1;
+  }
+  const auto allowed = static_cast<std::size_t>(p.times - p.done);
+  const std::size_t n = std::fread(buffer, 1, size < allowed ? size : allowed, static_cast<FILE*>(cookie));
+  p.done += static_cast<long>(n);
+  return static_cast<ssize_t>(n);
+}
+
+int close_cookie(void* cookie) { return std::fclose(static_cast<FILE*>(cookie)); }
+
+}  // namespace
+
+extern "C" {
+
+ssize_t read(int fd, void* buffer, std::size_t size) {
+  static const auto real = next<ssize_t (*)(int, void*, std::size_t)>("read");
+  if (fd == STDIN_FILENO && strikes("read")) {
+    errno = error_number(panne().fault);
+    return -1;
+  }
+  return real(fd, buffer, size);
+}
+
+// What read becomes in a program built with _FORTIFY_SOURCE.
+ssize_t __read_chk(int fd, void* buffer, std::size_t size, std::size_t) { return read(fd, buffer, size); }
+
+ssize_t write(int fd, const void* buffer, std::size_t size) {
+  static const auto real = next<ssize_t (*)(int, const void*, std::size_t)>("write");
+  if (fd > STDERR_FILENO && strikes("write")) {
+    if (std::strcmp(panne().fault, "court") == 0 && size > 1) return real(fd, buffer, size / 2);
+    errno = error_number(panne().fault);
+    return -1;
+  }
+  return real(fd, buffer, size);
+}
+
+int close(int fd) {
+  static const auto real = next<int (*)(int)>("close");
+  if (fd > STDERR_FILENO && strikes("close")) {
+    real(fd);
+    errno = error_number(panne().fault);
+    return -1;
+  }
+  return real(fd);
+}
+
+FILE* fopen(const char* path, const char* mode) {
+  static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
+  FILE* const stream = real(path, mode);
+  if (stream == nullptr || std::strcmp(panne().call, "fopen") != 0 || mode[0] != 'r') return stream;
+  return fopencookie(stream, mode, {.read = read_cookie, .write = nullptr, .seek = nullptr, .close = close_cookie});
+}
+
+}  // extern "C"
