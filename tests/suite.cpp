@@ -127,23 +127,65 @@ void expect_sound(const Program& p, const essai::Result& r) {
 
 class Faults : public testing::TestWithParam<Program> {};
 
-// Output lost to a full device is a failure that says so, never a success; quillard's prompts
-// are the exception, and it still copies.
-TEST_P(Faults, OutputOnAFullDevice) {
+// Output that cannot be written is a failure that says so, never a success: the message begins
+// with the program's name, as err(3) writes it. quillard's prompts are the exception, and it
+// still copies.
+TEST_P(Faults, OutputLost) {
   const Program& p = GetParam();
-  for (const auto out : {essai::Stream::dev_full, essai::Stream::closed}) {
-    SCOPED_TRACE(out == essai::Stream::dev_full ? "/dev/full" : "closed");
+  struct Loss {
+    const char* name;
+    essai::Run how;
+  };
+  const std::vector<Loss> losses = {
+    {"dev_full", {.out = essai::Stream::dev_full}},
+    {"closed", {.out = essai::Stream::closed}},
+    // Writes fail with EIO; line by line the flush at exit may then have nothing left to fail
+    // on, and only the stream's error flag tells.
+    {"hung_up_terminal", {.out = essai::Stream::hung_up_terminal}},
+    // EPIPE: the reader went away before the first byte, and SIGPIPE does not end the program.
+    {"reader_gone", {.reader_leaves_after = 0, .sigpipe_ignored = true}},
+  };
+  for (auto loss : losses) {
+    SCOPED_TRACE(loss.name);
     essai::Scratch dir;
     lay_files(dir.path());
-    const auto r = essai::run(p.path, {.args = p.args, .input = p.input, .dir = dir.path(), .out = out});
+    loss.how.args = p.args;
+    loss.how.input = p.input;
+    loss.how.dir = dir.path();
+    const auto r = essai::run(p.path, loss.how);
     expect_sound(p, r);
     if (p.path == programs::quillard) {
       EXPECT_EQ(r.status, 0);
       // With descriptor 1 closed the file must not take its number and catch the prompts.
       EXPECT_EQ(essai::read_file(dir.path() / "copie"), p.input);
-    } else {
-      EXPECT_EQ(r.status, 1);
+      continue;
     }
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with(p.path.filename().string() + ": ")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+// A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
+// (An output that fits in the pipe would be written whole before the reader could leave.)
+TEST(LongOutput, StopsOnceTheReaderIsGone) {
+  struct Long {
+    const char* name;
+    fs::path path;
+    std::string input;
+  };
+  std::string million = "1000000\n";
+  for (int i = 0; i < 1000000; ++i) million += std::to_string(i) + "\n";
+  const std::vector<Long> longs = {
+    {"Singletons", programs::singletons, million},
+    {"Decoupage", programs::decoupage, "t 2147483647\n"},
+  };
+  for (const auto& l : longs) {
+    SCOPED_TRACE(l.name);
+    const auto r = essai::run(l.path, {.input = l.input, .reader_leaves_after = 1, .sigpipe_ignored = true});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, l.path.filename().string() + ": écriture impossible : Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
   }
 }
 
