@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Laps, Foulees, testing::ValuesIn(std::vector<Case>{
   foulees("-2147483648", ""),
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = distance,
    .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
+  {.name = "below_32_bits", .input = "-2147483649\n", .out = distance,
+   .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
   {.name = "no_number", .input = "loin\n", .out = distance,
    .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
 }), essai::case_name);
@@ -133,13 +135,43 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
    .err = "Affluence: le nombre de visiteurs du lundi doit être un nombre entier\n", .status = 1},
 }), essai::case_name);
 
-TEST(AffluencePrompt, EachPromptIsOnTheScreenBeforeItsRead) {
-  const auto r = essai::converse(programs::affluence,
-                                 {{jours(1), "1\n"}, {"mardi : ", "2\n"}, {"mercredi : ", "3\n"},
-                                  {"jeudi : ", "4\n"}, {"vendredi : ", "5\n"}});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.out, jours(5) + "moyenne d'affluence : 3.000000\n");
-  EXPECT_EQ(r.status, 0);
+TEST(AffluencePrompt, EachPromptIsSeenBeforeItsRead) {
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    const auto r = essai::converse(programs::affluence,
+                                   {{jours(1), "1\n"}, {"mardi : ", "2\n"}, {"mercredi : ", "3\n"},
+                                    {"jeudi : ", "4\n"}, {"vendredi : ", "5\n"}},
+                                   {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, jours(5) + "moyenne d'affluence : 3.000000\n");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+// Each day's count at both edges of the 32-bit range: the extremes are read exactly, one
+// past them is refused on that very day.
+TEST(AffluenceEdges, EveryDayTakesTheWholeRangeAndNoMore) {
+  const char* const days[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi"};
+  for (int day = 0; day < 5; ++day) {
+    SCOPED_TRACE(days[day]);
+    const auto typed = [&](const std::string& value) {
+      std::string s;
+      for (int i = 0; i < 5; ++i) s += (i == day ? value : "0") + "\n";
+      return s;
+    };
+    // The total is the extreme itself: 2147483647 rounds to 2^31 in binary32.
+    for (const auto& [value, mean] : {std::pair{"2147483647", "429496736.000000"}, {"-2147483648", "-429496736.000000"}}) {
+      const auto r = essai::run(programs::affluence, {.input = typed(value)});
+      EXPECT_EQ(r.out, jours(5) + "moyenne d'affluence : " + mean + "\n") << value;
+      EXPECT_EQ(r.status, 0) << value;
+    }
+    for (const char* value : {"2147483648", "-2147483649"}) {
+      const auto r = essai::run(programs::affluence, {.input = typed(value)});
+      EXPECT_EQ(r.out, jours(day + 1)) << value;
+      EXPECT_EQ(r.err, std::string("Affluence: le nombre de visiteurs du ") + days[day] + " doit être un nombre entier\n");
+      EXPECT_EQ(r.status, 1) << value;
+    }
+  }
 }
 
 // ---- doubleur
@@ -166,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Double, Doubleur, testing::ValuesIn(std::vector<Case>{
   {.name = "no_number", .input = "deux\n", .out = entier,
    .err = "doubleur: un nombre entier était attendu\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = entier,
+   .err = "doubleur: un nombre entier était attendu\n", .status = 1},
+  {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
    .err = "doubleur: un nombre entier était attendu\n", .status = 1},
 }), essai::case_name);
 
@@ -209,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
    .err = "telescopage: un nombre réel était attendu\n", .status = 1},
 }), essai::case_name);
 
-// ---- prompts on a terminal
+// ---- prompts, on a terminal and on a pipe
 
 struct Prompted {
   const char* name;
@@ -221,11 +255,14 @@ void PrintTo(const Prompted& p, std::ostream* os) { *os << p.name; }
 
 class Prompt : public testing::TestWithParam<Prompted> {};
 
-TEST_P(Prompt, IsOnTheScreenBeforeTheRead) {
-  const auto r = essai::converse(GetParam().program, {{GetParam().prompt, "1\n"}});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_TRUE(r.out.starts_with(GetParam().prompt)) << essai::shown(r.out);
-  EXPECT_EQ(r.status, 0);
+TEST_P(Prompt, IsSeenBeforeTheRead) {
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    const auto r = essai::converse(GetParam().program, {{GetParam().prompt, "1\n"}}, {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_TRUE(r.out.starts_with(GetParam().prompt)) << essai::shown(r.out);
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calculators, Prompt, testing::Values(

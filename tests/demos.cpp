@@ -87,13 +87,18 @@ INSTANTIATE_TEST_SUITE_P(Byte, Debordement, testing::ValuesIn(std::vector<Case>{
    .err = "Debordement: un nombre entier était attendu\n", .status = 1},
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
    .err = "Debordement: un nombre entier était attendu\n", .status = 1},
+  {.name = "below_32_bits", .input = "-2147483649\n", .out = entier,
+   .err = "Debordement: un nombre entier était attendu\n", .status = 1},
 }), essai::case_name);
 
-TEST(DebordementPrompt, IsOnTheScreenBeforeTheRead) {
-  const auto r = essai::converse(programs::debordement, {{entier, "66\n"}});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.out, entier + "B\n");
-  EXPECT_EQ(r.status, 0);
+TEST(DebordementPrompt, IsSeenBeforeTheRead) {
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    const auto r = essai::converse(programs::debordement, {{entier, "66\n"}}, {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, entier + "B\n");
+    EXPECT_EQ(r.status, 0);
+  }
 }
 
 }  // namespace

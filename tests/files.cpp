@@ -65,13 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Chunks, QuillardCopies, testing::Values(
 // Lines typed one at a time, each once the prompt is on the screen: the prompt comes once more
 // than the chunks, the last time before the end of the input.
 TEST(Quillard, TypedLinesArriveChunkByChunk) {
-  essai::Scratch dir;
-  const auto r = essai::converse(programs::quillard, {{numb, "un\n"}, {numb, "deux\n"}, {numb, ""}},
-                                 {"f"}, dir.path());
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.out, numb + numb + numb);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(read_file(dir.path() / "f"), "un\ndeux\n");
+  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
+    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+    essai::Scratch dir;
+    const auto r = essai::converse(programs::quillard, {{numb, "un\n"}, {numb, "deux\n"}, {numb, ""}},
+                                   {"f"}, dir.path(), screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, numb + numb + numb);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.path() / "f"), "un\ndeux\n");
+  }
 }
 
 TEST(Quillard, LargeInputThroughAPipe) {
@@ -149,6 +152,86 @@ TEST(Quillard, AnInputThatCannotBeRead) {
   EXPECT_EQ(r.err, "reading failed: Is a directory\n");
   EXPECT_EQ(r.out, numb);
   EXPECT_EQ(read_file(dir.path() / "f"), "");
+}
+
+// Its error paths, the system made to fail through a preloaded library: what a user meets when
+// a signal interrupts a call, a disk fills up or fails.
+struct Injected {
+  std::string name;
+  std::string panne;   // ESSAI_PANNE: the call, the fault, how many calls in a row
+  std::string input;
+  std::string err;
+  int status;
+  std::string file;    // what the file must hold afterwards
+};
+
+void PrintTo(const Injected& i, std::ostream* os) { *os << i.name; }
+
+class QuillardInjected : public testing::TestWithParam<Injected> {};
+
+TEST_P(QuillardInjected, EndsAsItShould) {
+  const Injected& c = GetParam();
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard,
+                            {.args = {"copie"}, .input = c.input, .dir = dir.path(),
+                             .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=" + c.panne,
+                                     "ASAN_OPTIONS=verify_asan_link_order=0"},
+                             .timeout = std::chrono::milliseconds(5000)});
+  EXPECT_EQ(r.fault, "") << "a retry on every error would loop for ever";
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_TRUE(read_file(dir.path() / "copie") == c.file) << shown(read_file(dir.path() / "copie"));
+}
+
+const std::string texte = all_bytes(2) + "fin\n";
+
+INSTANTIATE_TEST_SUITE_P(Faults, QuillardInjected, testing::Values(
+  Injected{"read_interrupted_once", "read EINTR 1", texte, "", 0, texte},
+  Injected{"read_interrupted_three_times", "read EINTR 3", texte, "", 0, texte},
+  // Another error is final: no retry, nothing reaches the file.
+  Injected{"read_fails", "read EIO 0", texte, "reading failed: Input/output error\n", 4, ""},
+  Injected{"write_interrupted_once", "write EINTR 1", texte, "", 0, texte},
+  // Each write stores half of what it is given: the rest must follow, in order.
+  Injected{"writes_cut_short", "write court 0", texte, "", 0, texte},
+  Injected{"write_fails", "write EIO 0", texte, "writing failed: Input/output error\n", 3, ""},
+  Injected{"file_too_large", "write EFBIG 0", texte, "writing failed: File too large\n", 3, ""},
+  // The first chunk is stored, the second fails: it is not in the file.
+  Injected{"second_write_fails", "write EIO 0 1", texte, "writing failed: Input/output error\n", 3, texte.substr(0, 256)},
+  Injected{"close_fails", "close EIO 1", texte, "writing failed: Input/output error\n", 3, texte}),
+  [](const auto& row) { return row.param.name; });
+
+// The file given a standard descriptor's number would catch the prompts or the messages.
+TEST(Quillard, StandardDescriptorsClosed) {
+  for (const auto stream : {"stdin", "stdout", "stderr"}) {
+    SCOPED_TRACE(stream);
+    essai::Scratch dir;
+    essai::Run how{.args = {"copie"}, .input = "abc\n", .dir = dir.path()};
+    if (stream == std::string("stdin")) how.in = essai::Stream::closed;
+    if (stream == std::string("stdout")) how.out = essai::Stream::closed;
+    if (stream == std::string("stderr")) how.err = essai::Stream::closed;
+    const auto r = essai::run(programs::quillard, how);
+    EXPECT_EQ(r.fault, "");
+    if (how.in == essai::Stream::closed) {
+      // No input to read: the read fails, and the file holds neither a prompt nor a message.
+      EXPECT_EQ(r.status, 4);
+      EXPECT_EQ(r.err, "reading failed: Bad file descriptor\n");
+      EXPECT_EQ(read_file(dir.path() / "copie"), "");
+      continue;
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir.path() / "copie"), "abc\n");
+  }
+}
+
+// No descriptor above 2 can be had: the file cannot be moved off the closed standard output.
+TEST(Quillard, NoDescriptorAboveTheStandardOnes) {
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
+                                                 .out = essai::Stream::closed, .open_files = 3});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.starts_with("Opening file failed !: ")) << r.err;
+  EXPECT_EQ(read_file(dir.path() / "copie"), "");
 }
 
 // ---- numérotation
@@ -289,6 +372,34 @@ TEST(ChallengerFile, MissingOrUnreadable) {
   EXPECT_EQ(directory.err, "Challenger: lecture de " + scores.string() + " impossible : Is a directory\n");
   EXPECT_EQ(directory.status, 2);
   fs::remove_all(scores);
+}
+
+// Standard output and standard error on one pipe, as in a terminal or a log: the text comes
+// first, then the reason.
+TEST(ChallengerFile, MissingTextBeforeTheReason) {
+  fs::remove_all(scores);
+  const auto r = essai::run(programs::challenger_essai, {.err = essai::Stream::with_out});
+  EXPECT_EQ(r.out, "accès au fichier impossible !Challenger: " + scores.string() + " : No such file or directory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+// The file fails to read after its first bytes: what was read whole is listed, no record is
+// made up from what is left, and the run fails with the reason.
+TEST(ChallengerFile, ReadFailsPartWay) {
+  fs::create_directories(scores.parent_path());
+  write_file(scores, records(5));
+  for (const int after : {21, 23, 0}) {
+    SCOPED_TRACE(after);
+    const auto r = essai::run(programs::challenger_essai,
+                              {.env = {std::string("LD_PRELOAD=") + PANNES,
+                                       "ESSAI_PANNE=fopen EIO " + std::to_string(after),
+                                       "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(shown(r.out), shown(lines(after / 7)));
+    EXPECT_EQ(r.err, "Challenger: lecture de " + scores.string() + " impossible : Input/output error\n");
+    EXPECT_EQ(r.status, 2);
+  }
+  fs::remove(scores);
 }
 
 // ---- envers

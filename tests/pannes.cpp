@@ -1,13 +1,14 @@
 // Preloaded in front of the C library: makes calls fail as ESSAI_PANNE says, so that the tests
 // reach the paths that a program takes when the system lets it down.
 //
-//   ESSAI_PANNE="CALL FAULT TIMES"
+//   ESSAI_PANNE="CALL FAULT TIMES [AFTER]"
 //
 // CALL is `read` (of standard input), `write` or `close` (of a descriptor above 2, the file that
 // a program writes), or `fopen` (a stream opened for reading). FAULT is an errno name (EINTR,
 // EIO, EFBIG), or `court` for a write that stores only part of what it is given. TIMES is how
-// many calls fail in a row before the calls work again; 0: every call fails. For `fopen` the
-// opening works, and FAULT strikes the reads of the stream once TIMES bytes have been read.
+// many calls fail in a row before the calls work again; 0: every call fails. AFTER calls work
+// before the first one fails (0 when omitted). For `fopen` the opening works, and FAULT strikes
+// the reads of the stream once TIMES bytes have been read.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ struct Panne {
   char call[16] = "";
   char fault[16] = "";
   long times = 0;
+  long after = 0;
+  long seen = 0;  // calls made so far
   long done = 0;  // calls failed so far (bytes read, for fopen)
 };
 
@@ -29,7 +32,8 @@ Panne& panne() {
   static Panne p = [] {
     Panne q;
     const char* text = std::getenv("ESSAI_PANNE");
-    if (text == nullptr || std::sscanf(text, "%15s %15s %ld", q.call, q.fault, &q.times) != 3) q.call[0] = '\0';
+    if (text == nullptr || std::sscanf(text, "%15s %15s %ld %ld", q.call, q.fault, &q.times, &q.after) < 3)
+      q.call[0] = '\0';
     return q;
   }();
   return p;
@@ -45,6 +49,7 @@ int error_number(const char* name) {
 bool strikes(const char* call) {
   Panne& p = panne();
   if (std::strcmp(p.call, call) != 0) return false;
+  if (++p.seen <= p.after) return false;
   if (p.times != 0 && p.done >= p.times) return false;
   ++p.done;
   return true;
@@ -89,7 +94,7 @@ ssize_t __read_chk(int fd, void* buffer, std::size_t size, std::size_t) { return
 ssize_t write(int fd, const void* buffer, std::size_t size) {
   static const auto real = next<ssize_t (*)(int, const void*, std::size_t)>("write");
   if (fd > STDERR_FILENO && strikes("write")) {
-    if (std::strcmp(panne().fault, "court") == 0 && size > 1) return real(fd, buffer, size / 2);
+    if (std::strcmp(panne().fault, "court") == 0) return real(fd, buffer, size > 1 ? size / 2 : size);
     errno = error_number(panne().fault);
     return -1;
   }
