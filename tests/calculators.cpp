@@ -50,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Change, Monnaie, testing::ValuesIn(std::vector<Case>{
   // Near 2^32 cents each subtraction of 200 is rounded to the spacing of binary32 values there:
   // far more coins than the exact change would take.
   monnaie("largest_countable", "42949680", 18147355, 2, 16),
+  // Read to binary32 first: 42949682 is a tie that rounds to even, 42949680; a hair more
+  // rounds up to 42949684, whose change cannot be counted.
+  monnaie("tie_rounds_down_to_countable", "42949682", 18147355, 2, 16),
+  {.name = "just_above_the_tie", .input = "42949682.0001\n", .out = paye, .err = trop, .status = 1},
   {.name = "first_too_large", .input = "42949684\n", .out = paye, .err = trop, .status = 1},
+  // The decimal separator is the point: "8,11" is read as 8.
+  monnaie("comma_ends_the_number", "8,11", 1, 2, 11),
   {.name = "infinity", .input = "inf\n", .out = paye, .err = trop, .status = 1},
   {.name = "no_number", .input = "dix\n", .out = paye,
    .err = "Monnaie: le montant payé doit être un nombre réel\n", .status = 1},

@@ -225,6 +225,9 @@ TEST(Quillard, StandardDescriptorsClosed) {
 
 // No descriptor above 2 can be had: the file cannot be moved off the closed standard output.
 TEST(Quillard, NoDescriptorAboveTheStandardOnes) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+#endif
   essai::Scratch dir;
   const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
                                                  .out = essai::Stream::closed, .open_files = 3});
