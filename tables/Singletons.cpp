@@ -35,6 +35,8 @@ bool lire(Entree& entree, int& valeur) {
   std::int64_t lu = 0;
   for (;;) {
     if (entree.debut == entree.fin) {
+      // Every byte received is used: the program is about to wait, and whoever answers must see
+      // the prompt first.
       std::fflush(stdout);
       ssize_t n = 0;
       do n = read(STDIN_FILENO, entree.tampon, sizeof entree.tampon);
