@@ -68,7 +68,7 @@ bool lire(Entree& entree, int& valeur) {
 }
 
 // The values of the table, so that a duplicate is found at once: open addressing with linear
-// probing in a power of two of places, at least twice as many as the values, so that a probe
+// probing in a power of two of places, more than twice as many as the values, so that a probe
 // soon meets the value or a free place however spread out the values are. A free place holds
 // `libre`; that one value, when it is typed, is remembered by `libre_vu` instead.
 struct Vus {
@@ -78,37 +78,31 @@ struct Vus {
 };
 
 // Appends `valeur` to `table` unless it is there already.
-bool ajoute(std::vector<int>& table, Vus& vus, int valeur) {
-  // Multiplied by 2^64 over the golden ratio, the top bits of a value mix all of its bits.
-  constexpr std::uint64_t fibonacci = 0x9E3779B97F4A7C15;
+void ajoute(std::vector<int>& table, Vus& vus, int valeur) {
   if (valeur == Vus::libre) {
-    if (vus.libre_vu) return false;
+    if (!vus.libre_vu) table.push_back(valeur);
     vus.libre_vu = true;
-    table.push_back(valeur);
-    return true;
+    return;
   }
-  if (vus.places.empty()) vus.places.assign(64, Vus::libre);
-  std::size_t masque = vus.places.size() - 1;
-  int decalage = 64 - std::countr_zero(vus.places.size());
-  std::size_t i = (std::uint64_t{static_cast<std::uint32_t>(valeur)} * fibonacci) >> decalage;
-  for (; vus.places[i] != Vus::libre; i = (i + 1) & masque)
-    if (vus.places[i] == valeur) return false;
+  // Where `v` stands in `places`, or the free place where it goes. Multiplied by 2^64 over the
+  // golden ratio, the top bits of a value mix all of its bits.
+  const auto place = [](const std::vector<int>& places, int v) {
+    const std::size_t masque = places.size() - 1;
+    std::size_t i = (std::uint64_t{static_cast<std::uint32_t>(v)} * 0x9E3779B97F4A7C15) >>
+                    (64 - std::countr_zero(places.size()));
+    while (places[i] != Vus::libre && places[i] != v) i = (i + 1) & masque;
+    return i;
+  };
+  if (2 * (table.size() + 1) > vus.places.size()) {
+    std::vector<int> anciennes(std::max<std::size_t>(64, 2 * vus.places.size()), Vus::libre);
+    anciennes.swap(vus.places);
+    for (const int v : anciennes)
+      if (v != Vus::libre) vus.places[place(vus.places, v)] = v;
+  }
+  const std::size_t i = place(vus.places, valeur);
+  if (vus.places[i] == valeur) return;
   vus.places[i] = valeur;
   table.push_back(valeur);
-  if (2 * table.size() <= vus.places.size()) return true;
-
-  std::vector<int> plus(2 * vus.places.size(), Vus::libre);
-  masque = plus.size() - 1;
-  decalage = 64 - std::countr_zero(plus.size());
-  for (const int v : vus.places) {
-    if (v == Vus::libre) continue;
-    for (i = (std::uint64_t{static_cast<std::uint32_t>(v)} * fibonacci) >> decalage; plus[i] != Vus::libre;
-         i = (i + 1) & masque) {
-    }
-    plus[i] = v;
-  }
-  vus.places.swap(plus);
-  return true;
 }
 
 int main() {
