@@ -17,7 +17,10 @@ int decimales(float reel, int& compte) {
   const auto fin = std::to_chars(texte, texte + sizeof texte, reel, std::chars_format::fixed).ptr;
   const std::string_view ecrit(texte, static_cast<std::size_t>(fin - texte));
   const auto point = ecrit.find('.');
-  const auto chiffres = point == std::string_view::npos ? std::string_view{} : ecrit.substr(point + 1);
+  // Cut with remove_prefix, which cannot throw, rather than substr: the C++ runtime's exception
+  // support stays out of the program, and so do its imports, all bound at start-up with BIND_NOW.
+  std::string_view chiffres = ecrit;
+  chiffres.remove_prefix(point == std::string_view::npos ? ecrit.size() : point + 1);
   const auto zeros = chiffres.find_first_not_of('0');
   if (zeros == std::string_view::npos) {
     compte = 0;
