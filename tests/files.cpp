@@ -202,24 +202,30 @@ INSTANTIATE_TEST_SUITE_P(Faults, QuillardInjected, testing::Values(
 
 // The file given a standard descriptor's number would catch the prompts or the messages.
 TEST(Quillard, StandardDescriptorsClosed) {
-  for (const auto stream : {"stdin", "stdout", "stderr"}) {
-    SCOPED_TRACE(stream);
+  struct Closed {
+    const char* name;
+    essai::Run how;
+    int status;
+    std::string err;
+    std::string file;
+  };
+  const std::vector<Closed> rows = {
+    // Nothing to read: the read fails, and the file holds neither a prompt nor a message.
+    {"stdin", {.in = essai::Stream::closed}, 4, "reading failed: Bad file descriptor\n", ""},
+    {"stdout", {.out = essai::Stream::closed}, 0, "", "abc\n"},
+    {"stderr", {.err = essai::Stream::closed}, 0, "", "abc\n"},
+  };
+  for (auto row : rows) {
+    SCOPED_TRACE(row.name);
     essai::Scratch dir;
-    essai::Run how{.args = {"copie"}, .input = "abc\n", .dir = dir.path()};
-    if (stream == std::string("stdin")) how.in = essai::Stream::closed;
-    if (stream == std::string("stdout")) how.out = essai::Stream::closed;
-    if (stream == std::string("stderr")) how.err = essai::Stream::closed;
-    const auto r = essai::run(programs::quillard, how);
+    row.how.args = {"copie"};
+    row.how.input = "abc\n";
+    row.how.dir = dir.path();
+    const auto r = essai::run(programs::quillard, row.how);
     EXPECT_EQ(r.fault, "");
-    if (how.in == essai::Stream::closed) {
-      // No input to read: the read fails, and the file holds neither a prompt nor a message.
-      EXPECT_EQ(r.status, 4);
-      EXPECT_EQ(r.err, "reading failed: Bad file descriptor\n");
-      EXPECT_EQ(read_file(dir.path() / "copie"), "");
-      continue;
-    }
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file(dir.path() / "copie"), "abc\n");
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(read_file(dir.path() / "copie"), row.file);
   }
 }
 

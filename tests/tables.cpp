@@ -111,8 +111,8 @@ TEST(SingletonsPrompt, EachPromptIsSeenBeforeItsRead) {
   }
 }
 
-// Two answers in one write: the second prompt comes without a wait, the third only once both
-// answers are used.
+// Answers sent ahead, two in one write: the program uses both before it waits again, and the
+// prompts it wrote meanwhile are all out by then.
 TEST(SingletonsPrompt, AnswersSentAheadAreUsedBeforeTheNextWait) {
   const auto r = essai::converse(programs::singletons,
                                  {{combien, "3\n7\n"}, {valeurs({1, 2}), "8 9\n"}}, {}, {}, essai::Screen::pipe);
