@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
 }), essai::case_name);
 
 TEST(AffluencePrompt, EachPromptIsSeenBeforeItsRead) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     const auto r = essai::converse(programs::affluence,
                                    {{jours(1), "1\n"}, {"mardi : ", "2\n"}, {"mercredi : ", "3\n"},
                                     {"jeudi : ", "4\n"}, {"vendredi : ", "5\n"}},
@@ -262,8 +262,8 @@ void PrintTo(const Prompted& p, std::ostream* os) { *os << p.name; }
 class Prompt : public testing::TestWithParam<Prompted> {};
 
 TEST_P(Prompt, IsSeenBeforeTheRead) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     const auto r = essai::converse(GetParam().program, {{GetParam().prompt, "1\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_TRUE(r.out.starts_with(GetParam().prompt)) << essai::shown(r.out);

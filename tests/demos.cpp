@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Byte, Debordement, testing::ValuesIn(std::vector<Case>{
 }), essai::case_name);
 
 TEST(DebordementPrompt, IsSeenBeforeTheRead) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     const auto r = essai::converse(programs::debordement, {{entier, "66\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(r.out, entier + "B\n");

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, Decoupage, testing::ValuesIn(std::vector<Case>{
 }), essai::case_name);
 
 TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreSeenBeforeTheReads) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     const auto r = essai::converse(programs::decoupage, {{menu, "c\n"}, {hauteur, "1\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(essai::shown(r.out), essai::shown(menu + hauteur + carre(1)));

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Chunks, QuillardCopies, testing::Values(
 // Lines typed one at a time, each once the prompt is on the screen: the prompt comes once more
 // than the chunks, the last time before the end of the input.
 TEST(Quillard, TypedLinesArriveChunkByChunk) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     essai::Scratch dir;
     const auto r = essai::converse(programs::quillard, {{numb, "un\n"}, {numb, "deux\n"}, {numb, ""}},
                                    {"f"}, dir.path(), screen);

@@ -60,6 +60,8 @@ struct Exchange {
   std::string answer{};
 };
 enum class Screen { terminal, pipe };
+inline constexpr Screen screens[] = {Screen::terminal, Screen::pipe};
+inline const char* name(Screen screen) { return screen == Screen::terminal ? "terminal" : "pipe"; }
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
                 const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
                 Screen screen = Screen::terminal);

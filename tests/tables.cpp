@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
 // A driving program or a person waits for each prompt before it answers: the prompt must be
 // there, on a terminal and on a pipe alike, or both sides wait for ever.
 TEST(SingletonsPrompt, EachPromptIsSeenBeforeItsRead) {
-  for (const auto screen : {essai::Screen::terminal, essai::Screen::pipe}) {
-    SCOPED_TRACE(screen == essai::Screen::terminal ? "terminal" : "pipe");
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
     const auto r = essai::converse(programs::singletons,
                                    {{combien, "2\n"}, {valeurs({1}), "4\n"}, {valeurs({2}), "4\n"},
                                     {valeurs({2}), "9\n"}},
