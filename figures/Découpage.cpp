@@ -12,16 +12,25 @@
 #include <cstdio>
 #include <cstring>
 
-// The rows are counted in long long: with a height of 2147483647 an int counter would overflow
-// on its way past it.
+// The h+1 middle rows go out a block of rows at a time: one call a row would cost ten times the
+// bytes. They are counted in long long: h+1 overflows an int for a height of 2147483647.
 void carre(int h) {
+  constexpr std::size_t ligne = 6;
+  constexpr std::size_t lignes = 680;
+  char bloc[ligne * lignes];
+  for (std::size_t i = 0; i < lignes; ++i) std::memcpy(bloc + i * ligne, "*   *\n", ligne);
   std::puts("*****");
-  for (long long rangee = 0; rangee <= h && !std::ferror(stdout); ++rangee) std::puts("*   *");
+  for (long long reste = h + 1LL; reste > 0 && !std::ferror(stdout);) {
+    const std::size_t n = std::min(static_cast<std::size_t>(reste), lignes);
+    std::fwrite(bloc, ligne, n, stdout);
+    reste -= static_cast<long long>(n);
+  }
   std::printf("*****");
 }
 
 // Row i holds i+1 stars, rows 0 to h: a right triangle. A row goes out a block of stars at a
-// time: one call a star would cost ten times the bytes.
+// time: one call a star would cost ten times the bytes. The rows are counted in long long: with
+// a height of 2147483647 an int counter would overflow on its way past it.
 void triangle(int h) {
   char etoiles[4096];
   std::memset(etoiles, '*', sizeof etoiles);
