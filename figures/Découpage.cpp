@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-// The h+1 middle rows go out a block of rows at a time: one call a row would cost ten times the
+// The h+1 middle rows go out a block of rows at a time: one call a row would cost nine times the
 // bytes. They are counted in long long: h+1 overflows an int for a height of 2147483647.
 void carre(int h) {
   constexpr std::size_t ligne = 6;
@@ -29,7 +29,7 @@ void carre(int h) {
 }
 
 // Row i holds i+1 stars, rows 0 to h: a right triangle. A row goes out a block of stars at a
-// time: one call a star would cost ten times the bytes. The rows are counted in long long: with
+// time: one call a star would cost nine times the bytes. The rows are counted in long long: with
 // a height of 2147483647 an int counter would overflow on its way past it.
 void triangle(int h) {
   char etoiles[4096];
