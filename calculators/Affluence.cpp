@@ -17,9 +17,15 @@ int main() {
   for (const char* jour : jours) {
     std::printf("Nombre visiteurs %s : ", jour);
     std::fflush(stdout);
-    // Read wider than int: "%d" would silently wrap a count outside the 32-bit range.
-    long visiteurs = 0;
-    if (std::scanf("%ld", &visiteurs) != 1 || visiteurs < -2147483648L || visiteurs > 2147483647L) {
+    // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
+    // there), then checked: "%d" would silently wrap a count outside the 32-bit range.
+    long long visiteurs = 0;
+    const int convertis = std::scanf("%lld", &visiteurs);
+    if (std::ferror(stdin)) {
+      std::fprintf(stderr, "Affluence: lecture impossible : %s\n", std::strerror(errno));
+      return 1;
+    }
+    if (convertis != 1 || visiteurs < INT32_MIN || visiteurs > INT32_MAX) {
       std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un nombre entier\n", jour);
       return 1;
     }
@@ -27,8 +33,11 @@ int main() {
   }
 
   // The total is rounded to binary32 first (beyond 2^24 it may lose units), then divided in
-  // binary32: the error of that division shows in the sixth decimal.
-  const float moyenne = static_cast<float>(static_cast<std::int32_t>(total)) / nombre;
+  // binary32: the error of that division shows in the sixth decimal. Each result is a variable
+  // of its own: on x87, where the build stores every float variable, that is what rounds it to
+  // binary32 before the next operation.
+  const float somme = static_cast<float>(static_cast<std::int32_t>(total));
+  const float moyenne = somme / nombre;
   std::printf("moyenne d'affluence : %f\n", static_cast<double>(moyenne));
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -4,6 +4,7 @@
 // 96 metres or more are left. Division truncates toward zero, so from -191 to -1 no lap is made,
 // and below that nothing is written at all.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +14,15 @@ constexpr int demi = 95;  // a rest above this is half a lap
 int main() {
   std::printf("Entrez une distance en mètres : ");
   std::fflush(stdout);
-  // Read wider than int: "%d" would silently wrap a distance outside the 32-bit range.
-  long lu = 0;
-  if (std::scanf("%ld", &lu) != 1 || lu < -2147483648L || lu > 2147483647L) {
+  // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
+  // there), then checked: "%d" would silently wrap a distance outside the 32-bit range.
+  long long lu = 0;
+  const int convertis = std::scanf("%lld", &lu);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "Foulées: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
     std::fprintf(stderr, "Foulées: la distance doit être un nombre entier de mètres\n");
     return 1;
   }

@@ -20,7 +20,12 @@ int main() {
   std::printf("Combien avez vous payé ? :");
   std::fflush(stdout);
   float paye = 0.0f;
-  if (std::scanf("%f", &paye) != 1) {
+  const int convertis = std::scanf("%f", &paye);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (convertis != 1) {
     std::fprintf(stderr, "Monnaie: le montant payé doit être un nombre réel\n");
     return 1;
   }

@@ -39,7 +39,12 @@ int main() {
   std::printf("rentrez un réel :");
   std::fflush(stdout);
   float reel = 0.0f;
-  if (std::scanf("%f", &reel) != 1) {
+  const int convertis = std::scanf("%f", &reel);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "telescopage: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (convertis != 1) {
     std::fprintf(stderr, "telescopage: un nombre réel était attendu\n");
     return 1;
   }

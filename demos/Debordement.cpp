@@ -3,15 +3,22 @@
 // Reads an integer and writes the byte that its low eight bits make, then a newline: 321 and
 // -191 both give "A". The byte is written raw, NUL and bytes above 127 included.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 int main() {
   std::printf("Entrez un entier : ");
   std::fflush(stdout);
-  // Read wider than int: "%d" would silently wrap a value outside the 32-bit range.
-  long lu = 0;
-  if (std::scanf("%ld", &lu) != 1 || lu < -2147483648L || lu > 2147483647L) {
+  // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
+  // there), then checked: "%d" would silently wrap a value outside the 32-bit range.
+  long long lu = 0;
+  const int convertis = std::scanf("%lld", &lu);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "Debordement: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
     std::fprintf(stderr, "Debordement: un nombre entier était attendu\n");
     return 1;
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,12 +53,23 @@ int main() {
   std::fflush(stdout);
 
   char choix = 0;
-  if (std::scanf("%c", &choix) == 1 && (choix == 'c' || choix == 't')) {
+  const int choisi = std::scanf("%c", &choix);
+  if (std::ferror(stdin)) {
+    std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  if (choisi == 1 && (choix == 'c' || choix == 't')) {
     std::puts("Hauteur ");
     std::fflush(stdout);
-    // Read wider than int: "%d" would silently wrap a height outside the 32-bit range.
-    long hauteur = 0;
-    if (std::scanf("%ld", &hauteur) != 1 || hauteur < -2147483648L || hauteur > 2147483647L) {
+    // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
+    // there), then checked: "%d" would silently wrap a height outside the 32-bit range.
+    long long hauteur = 0;
+    const int convertis = std::scanf("%lld", &hauteur);
+    if (std::ferror(stdin)) {
+      std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
+      return 1;
+    }
+    if (convertis != 1 || hauteur < INT32_MIN || hauteur > INT32_MAX) {
       std::fprintf(stderr, "Découpage: la hauteur doit être un nombre entier\n");
       return 1;
     }

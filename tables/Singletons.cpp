@@ -24,15 +24,18 @@ struct Entree {
   char tampon[65536];
   std::size_t debut = 0;
   std::size_t fin = 0;
+  int erreur = 0;  // errno of a read that failed, 0 while none has
 };
 
 // Reads one integer as "%d" does (white space, a sign, the longest run of digits; the byte after
 // it stays for the next read), but refuses a value outside the 32-bit range instead of wrapping
-// it. False at the end of the input, on a failed read, and when no digit comes.
+// it. False at the end of the input, on a failed read (which `erreur` then tells, and which ends
+// every read after it: a number cut by it is no number), and when no digit comes.
 bool lire(Entree& entree, int& valeur) {
   enum { blancs, signe, chiffres } etape = blancs;
   bool negatif = false;
   std::int64_t lu = 0;
+  if (entree.erreur != 0) return false;
   for (;;) {
     if (entree.debut == entree.fin) {
       // Every byte received is used: the program is about to wait, and whoever answers must see
@@ -41,7 +44,11 @@ bool lire(Entree& entree, int& valeur) {
       ssize_t n = 0;
       do n = read(STDIN_FILENO, entree.tampon, sizeof entree.tampon);
       while (n == -1 && errno == EINTR);
-      if (n <= 0) break;
+      if (n == -1) {
+        entree.erreur = errno;
+        return false;
+      }
+      if (n == 0) break;
       entree.debut = 0;
       entree.fin = static_cast<std::size_t>(n);
     }
@@ -110,6 +117,10 @@ int main() {
   std::printf("Combien d'entiers voulez-vous entrer ? :");
   int compte = 0;
   if (!lire(entree, compte)) {
+    if (entree.erreur != 0) {
+      std::fprintf(stderr, "Singletons: lecture impossible : %s\n", std::strerror(entree.erreur));
+      return 1;
+    }
     std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un nombre entier\n");
     return 1;
   }
@@ -123,6 +134,10 @@ int main() {
     std::printf("Entrez la valeur %d : ", position + 1);
     int valeur = 0;
     if (!lire(entree, valeur)) {
+      if (entree.erreur != 0) {
+        std::fprintf(stderr, "Singletons: lecture impossible : %s\n", std::strerror(entree.erreur));
+        return 1;
+      }
       std::fprintf(stderr, "Singletons: la valeur %d doit être un nombre entier\n", position + 1);
       return 1;
     }
