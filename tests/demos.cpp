@@ -1,6 +1,8 @@
 // The value demonstrations: fixed outputs, whatever the arguments and the input.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "programs.hpp"
 #include "table.hpp"
 
@@ -14,6 +16,18 @@ std::string cubes() {
   return s;
 }
 
+// The NaN that 0/0 gives when it is divided at run time, as "%f" writes it: the default NaN of
+// the machine's floating point. Its sign bit is set on x86 and in the software floating point
+// of armel, clear on the other machines Debian builds for.
+#if defined(__x86_64__) || defined(__i386__) || (defined(__arm__) && defined(__SOFTFP__))
+constexpr const char* nan_delivered = "-nan";
+#elif defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__) || defined(__s390x__) || \
+    defined(__mips64)
+constexpr const char* nan_delivered = "nan";
+#else
+#error "which NaN does 0/0 give on this machine?"
+#endif
+
 struct Fixed {
   const char* name;
   std::filesystem::path program;
@@ -25,8 +39,8 @@ void PrintTo(const Fixed& f, std::ostream* os) { *os << f.name; }
 const std::vector<Fixed> fixed = {
   {"Variete", programs::variete,
    "77\n77\n77\n77\n77\n77\n77\n77\n77\n77\n77.000000\n77.000000\n77.000000\n77\n77\n"},
-  // "nan" without its sign would mean the compiler folded 0/0 instead of the processor.
-  {"Extremites", programs::extremites, "inf\n-inf\n-nan\n"},
+  // On x86, "nan" without its sign would mean the compiler folded 0/0 instead of the processor.
+  {"Extremites", programs::extremites, std::string("inf\n-inf\n") + nan_delivered + "\n"},
   // Rounded from the exact value ...1213554...: the twelfth decimal is 4.
   {"Poussiere", programs::poussiere, "12345.678910111214\n"},
   {"Flopee", programs::flopee, cubes()},
@@ -51,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Demo, testing::ValuesIn(fixed),
 
 TEST(DemoSizes, AsDocumented) {
   EXPECT_EQ(fixed[0].out.size(), 66u);
-  EXPECT_EQ(fixed[1].out.size(), 14u);
+  EXPECT_EQ(fixed[1].out.size(), 10u + std::strlen(nan_delivered));
   EXPECT_EQ(fixed[2].out.size(), 19u);
   EXPECT_EQ(fixed[3].out.size(), 9143u);
   EXPECT_TRUE(fixed[3].out.ends_with("994011992\n997002999\n1000000000\n"));

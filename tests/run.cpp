@@ -1,5 +1,7 @@
 #include "run.hpp"
 
+#include "programs.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -103,6 +105,16 @@ void reap(pid_t pid, Clock::time_point deadline, Result& result) {
   if (result.fault.empty()) result.fault = why;
 }
 
+// The words that start `program` as `argv0`: the program itself, or the emulator that runs it
+// and is told the name, so that the program sees the same argv either way.
+std::vector<std::string> command(const std::filesystem::path& program, const std::string& argv0,
+                                 bool built) {
+  if (!built || programs::emulator.empty()) return {argv0};
+  std::vector<std::string> words = programs::emulator;
+  words.insert(words.end(), {programs::emulator_argv0, argv0, program.string()});
+  return words;
+}
+
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -127,7 +139,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
-  std::vector<std::string> args{how.argv0.empty() ? program.string() : how.argv0};
+  auto args = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built);
+  const std::string path = how.built && !programs::emulator.empty() ? args.front() : program.string();
   args.insert(args.end(), how.args.begin(), how.args.end());
   auto env = environment(how.env);
   auto argv = pointers(args);
@@ -146,7 +159,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
       const rlimit limit{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
     }
-    execve(program.c_str(), argv.data(), envp.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in[0]);
@@ -231,8 +244,8 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
-  std::string path = program.string();
-  std::vector<std::string> words{path};
+  auto words = command(program, program.string(), true);
+  const std::string path = words.front();
   words.insert(words.end(), args.begin(), args.end());
   auto argv = pointers(words);
   const pid_t pid = fork();
@@ -286,6 +299,8 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   reap(pid, deadline, result);
   return result;
 }
+
+bool emulated() { return !programs::emulator.empty(); }
 
 Scratch::Scratch() {
   const char* base = std::getenv("TMPDIR");

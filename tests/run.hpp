@@ -44,6 +44,9 @@ struct Run {
   std::string argv0{};              // argv[0]; empty: the program's path
   int umask = -1;                   // the file-creation mask; -1: the test's own
   std::chrono::milliseconds timeout{20000};
+  // A program of this build, started through the emulator when it was built for another
+  // machine; false: one of this machine's own (mandoc).
+  bool built = true;
 };
 
 // Runs `program` as `run` says and waits for it, killing it when the timeout is over.
@@ -65,6 +68,9 @@ inline const char* name(Screen screen) { return screen == Screen::terminal ? "te
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
                 const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
                 Screen screen = Screen::terminal);
+
+// True when the programs run under an emulator of another machine.
+bool emulated();
 
 // A fresh empty directory under the system's temporary directory, removed with the object.
 class Scratch {

@@ -33,15 +33,39 @@ const std::vector<Linked> all = {
 
 class Linking : public testing::TestWithParam<Linked> {};
 
+// The dynamic loader of the machine the programs are built for, as Debian names it.
+#if defined(__x86_64__)
+constexpr const char* loader = "/lib64/ld-linux-x86-64.so.2";
+#elif defined(__i386__)
+constexpr const char* loader = "/lib/ld-linux.so.2";
+#elif defined(__aarch64__)
+constexpr const char* loader = "/lib/ld-linux-aarch64.so.1";
+#elif defined(__arm__) && defined(__ARM_PCS_VFP)
+constexpr const char* loader = "/lib/ld-linux-armhf.so.3";
+#elif defined(__arm__)
+constexpr const char* loader = "/lib/ld-linux.so.3";
+#elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr const char* loader = "/lib64/ld64.so.2";
+#elif defined(__s390x__)
+constexpr const char* loader = "/lib/ld64.so.1";
+#elif defined(__mips64) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr const char* loader = "/lib64/ld.so.1";
+#else
+#error "which dynamic loader does this machine use?"
+#endif
+
 // A program that loads the C++ runtime takes about twice as long to start as the same program
-// in C; only the C library (and the math library where it is used) may be loaded.
+// in C; only the C library (and the math library where it is used) may be loaded. The loader
+// lists what it loads, as ldd has it do, and under an emulator too.
 TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizers bring their own run-time libraries";
 #endif
-  const auto r = essai::run("/usr/bin/ldd", {.args = {GetParam().program.string()}});
+  const auto r = essai::run(GetParam().program, {.env = {"LD_TRACE_LOADED_OBJECTS=1"}});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::set<std::string> allowed{"linux-vdso.so.1", "libc.so.6", "/lib64/ld-linux-x86-64.so.2"};
+  // The kernel's virtual library bears another name on each machine, and none under qemu.
+  std::set<std::string> allowed{"linux-vdso.so.1", "linux-gate.so.1", "linux-vdso64.so.1",
+                                "libc.so.6", loader};
   if (GetParam().math) allowed.insert("libm.so.6");
   std::set<std::string> loaded;
   std::istringstream lines(r.out);
@@ -53,6 +77,7 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
     EXPECT_TRUE(allowed.contains(library)) << library << " is loaded";
   }
   EXPECT_TRUE(loaded.contains("libc.so.6"));
+  EXPECT_TRUE(loaded.contains(loader));
   if (GetParam().math) {
     EXPECT_TRUE(loaded.contains("libm.so.6"));
   }
@@ -311,7 +336,7 @@ TEST(ManualPages, OnePerProgram) {
 
 TEST(ManualPages, LintClean) {
   for (const auto& page : programs::pages) {
-    const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", page.string()}});
+    const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", page.string()}, .built = false});
     EXPECT_EQ(r.status, 0) << page;
     EXPECT_EQ(r.out + r.err, "") << page;
   }

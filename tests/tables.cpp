@@ -148,14 +148,14 @@ TEST(SingletonsLarge, ManyDistinctValuesKeepTheirOrder) {
 
 // ---- Remplissage and Feston: the clock is fixed through a preloaded `time`
 
-essai::Result at(const std::filesystem::path& program, long seconds) {
+essai::Result at(const std::filesystem::path& program, long long seconds) {
   return essai::run(program, {.env = {std::string("LD_PRELOAD=") + HORLOGE,
                                       "ESSAI_HORLOGE=" + std::to_string(seconds),
                                       "ASAN_OPTIONS=verify_asan_link_order=0"}});
 }
 
 // What the program must print once `srand` has been given `seconds`, the draws made in its order.
-std::string rangee(long seconds) {
+std::string rangee(long long seconds) {
   std::srand(static_cast<unsigned>(seconds));
   const std::string border = repeat("+-----", 10) + "+\n";
   std::string s = border;
@@ -167,7 +167,7 @@ std::string rangee(long seconds) {
   return s + "|\n" + border;
 }
 
-std::string grille(long seconds) {
+std::string grille(long long seconds) {
   std::vector<std::string> lines(10, std::string(20, '1'));
   std::srand(static_cast<unsigned>(seconds));
   for (int i = 0; i < 21; ++i) {
@@ -180,14 +180,14 @@ std::string grille(long seconds) {
   return s + "\n";
 }
 
-const std::vector<long> clocks = {0, 1, 2, 1766375528, 2147483647, 4294967295};
+const std::vector<long long> clocks = {0, 1, 2, 1766375528, 2147483647, 4294967295};
 
 // Every draw of `srand(seconds)` and `rand` is in the output, in the program's order.
 TEST(Clock, TheDrawsFollowTheSeed) {
-  const std::vector<std::pair<std::filesystem::path, std::string (*)(long)>> drawers = {
+  const std::vector<std::pair<std::filesystem::path, std::string (*)(long long)>> drawers = {
     {programs::remplissage, rangee}, {programs::feston, grille}};
   for (const auto& [program, expected] : drawers) {
-    for (const long seconds : clocks) {
+    for (const long long seconds : clocks) {
       SCOPED_TRACE(program.filename().string() + " at " + std::to_string(seconds));
       const auto r = at(program, seconds);
       EXPECT_EQ(r.fault, "");
