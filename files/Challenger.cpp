@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <cstring>
 
+// The build names the directory of the installed score file; compiled on its own, the program
+// lists the one under the working directory.
+#ifndef CHALLENGER_DOSSIER
+#define CHALLENGER_DOSSIER "."
+#endif
+
 constexpr char chemin[] = CHALLENGER_DOSSIER "/Fichiers/top10";
 constexpr int passes = 11;
 

@@ -29,13 +29,12 @@ struct Entree {
 
 // Reads one integer as "%d" does (white space, a sign, the longest run of digits; the byte after
 // it stays for the next read), but refuses a value outside the 32-bit range instead of wrapping
-// it. False at the end of the input, on a failed read (which `erreur` then tells, and which ends
-// every read after it: a number cut by it is no number), and when no digit comes.
+// it. False at the end of the input, on a failed read (which `erreur` then tells: a number cut
+// by it is no number), and when no digit comes.
 bool lire(Entree& entree, int& valeur) {
   enum { blancs, signe, chiffres } etape = blancs;
   bool negatif = false;
   std::int64_t lu = 0;
-  if (entree.erreur != 0) return false;
   for (;;) {
     if (entree.debut == entree.fin) {
       // Every byte received is used: the program is about to wait, and whoever answers must see

@@ -249,6 +249,19 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
    .err = "telescopage: un nombre réel était attendu\n", .status = 1},
 }), essai::case_name);
 
+// The prompt could not be written (a full non-blocking pipe, a terminal that failed once), the
+// sentence then goes out. The run still fails and says so: what the user was asked is lost.
+TEST(TelescopageOutput, APromptLostIsReportedThoughTheSentenceGoesOut) {
+  const auto r = essai::run(programs::telescopage,
+                            {.input = "3.75\n",
+                             .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush EBADF 1",
+                                     "ASAN_OPTIONS=verify_asan_link_order=0"}});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_TRUE(r.out.ends_with(" L'écriture scientifique de ce réel est : 3 x 7510^-2")) << essai::shown(r.out);
+  EXPECT_TRUE(r.err.starts_with("telescopage: écriture impossible : ")) << r.err;
+  EXPECT_EQ(r.status, 1);
+}
+
 // ---- prompts, on a terminal and on a pipe
 
 struct Prompted {

@@ -197,7 +197,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, QuillardInjected, testing::Values(
   Injected{"file_too_large", "write EFBIG 0", texte, "writing failed: File too large\n", 3, ""},
   // The first chunk is stored, the second fails: it is not in the file.
   Injected{"second_write_fails", "write EIO 0 1", texte, "writing failed: Input/output error\n", 3, texte.substr(0, 256)},
-  Injected{"close_fails", "close EIO 1", texte, "writing failed: Input/output error\n", 3, texte}),
+  Injected{"close_fails", "close EIO 1", texte, "writing failed: Input/output error\n", 3, texte},
+  // Only EINTR is retried: any other error, below its number too, is final at once, even one
+  // that a second try would not meet.
+  Injected{"read_not_permitted_once", "read EPERM 1", texte, "reading failed: Operation not permitted\n", 4, ""},
+  Injected{"read_no_such_process_once", "read ESRCH 1", texte, "reading failed: No such process\n", 4, ""},
+  Injected{"write_not_permitted_once", "write EPERM 1", texte, "writing failed: Operation not permitted\n", 3, ""},
+  Injected{"write_no_such_process_once", "write ESRCH 1", texte, "writing failed: No such process\n", 3, ""}),
   [](const auto& row) { return row.param.name; });
 
 // The file given a standard descriptor's number would catch the prompts or the messages.
@@ -214,6 +220,10 @@ TEST(Quillard, StandardDescriptorsClosed) {
     {"stdin", {.in = essai::Stream::closed}, 4, "reading failed: Bad file descriptor\n", ""},
     {"stdout", {.out = essai::Stream::closed}, 0, "", "abc\n"},
     {"stderr", {.err = essai::Stream::closed}, 0, "", "abc\n"},
+    // Two at once: the file, first given 0, must not move to the other closed one.
+    {"stdin_and_stdout", {.in = essai::Stream::closed, .out = essai::Stream::closed}, 4,
+     "reading failed: Bad file descriptor\n", ""},
+    {"stdin_and_stderr", {.in = essai::Stream::closed, .err = essai::Stream::closed}, 4, "", ""},
   };
   for (auto row : rows) {
     SCOPED_TRACE(row.name);
@@ -241,6 +251,20 @@ TEST(Quillard, NoDescriptorAboveTheStandardOnes) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.starts_with("Opening file failed !: ")) << r.err;
   EXPECT_EQ(read_file(dir.path() / "copie"), "");
+}
+
+// Room for one descriptor above the standard ones: the file moves to 3, the lowest it can have.
+TEST(Quillard, OneDescriptorAboveTheStandardOnes) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+#endif
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
+                                                 .out = essai::Stream::closed, .open_files = 4});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir.path() / "copie"), "abc\n");
 }
 
 // ---- numérotation
@@ -397,11 +421,13 @@ TEST(ChallengerFile, MissingTextBeforeTheReason) {
 TEST(ChallengerFile, ReadFailsPartWay) {
   fs::create_directories(scores.parent_path());
   write_file(scores, records(5));
-  for (const int after : {21, 23, 0}) {
-    SCOPED_TRACE(after);
+  // The failure lasts, or strikes one read only and the reads after it work: a record cut short
+  // by it is never decoded from the bytes that come later.
+  for (const auto& [after, once] : {std::pair{21, false}, {23, false}, {0, false}, {10, true}, {23, true}}) {
+    SCOPED_TRACE(std::to_string(after) + (once ? " once" : ""));
     const auto r = essai::run(programs::challenger_essai,
                               {.env = {std::string("LD_PRELOAD=") + PANNES,
-                                       "ESSAI_PANNE=fopen EIO " + std::to_string(after),
+                                       "ESSAI_PANNE=fopen EIO " + std::to_string(after) + (once ? " 1" : ""),
                                        "ASAN_OPTIONS=verify_asan_link_order=0"}});
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(shown(r.out), shown(lines(after / 7)));
@@ -409,6 +435,18 @@ TEST(ChallengerFile, ReadFailsPartWay) {
     EXPECT_EQ(r.status, 2);
   }
   fs::remove(scores);
+}
+
+// Compiled with no directory given, it lists the score file under the working directory.
+TEST(ChallengerAlone, ListsTheScoreFileOfTheWorkingDirectory) {
+  essai::Scratch dir;
+  fs::create_directories(dir.path() / "Fichiers");
+  write_file(dir.path() / "Fichiers" / "top10", records(2));
+  const auto r = essai::run(programs::challenger_seul, {.dir = dir.path()});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(shown(r.out), shown(lines(2)));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
 }
 
 // ---- envers

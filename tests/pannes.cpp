@@ -4,12 +4,18 @@
 //   ESSAI_PANNE="CALL FAULT TIMES [AFTER]"
 //
 // CALL is `read` (of standard input), `write` or `close` (of a descriptor above 2, the file that
-// a program writes), or `fopen` (a stream opened for reading). FAULT is an errno name (EINTR,
-// EIO, EFBIG), or `court` for a write that stores only part of what it is given. TIMES is how
-// many calls fail in a row before the calls work again; 0: every call fails. AFTER calls work
-// before the first one fails (0 when omitted). For `fopen` the opening works, and FAULT strikes
-// the reads of the stream once TIMES bytes have been read.
+// a program writes), `fflush` (of standard output), or `fopen` (a stream opened for reading).
+// FAULT is an errno name (EINTR, EIO, EFBIG, EPERM, ESRCH), `court` for a write that stores only
+// part of what it is given, or `un` for a read that gets one byte at most, as from a slow pipe
+// or a person typing. TIMES is how many calls fail in a row before the calls work again; 0:
+// every call fails. AFTER calls work before the first one fails (0 when omitted).
+// For `fopen` the opening works, and FAULT strikes the reads of the stream once TIMES bytes have
+// been read: every read after that, or only the next AFTER of them when AFTER is not 0. For
+// `fflush` FAULT is not used: standard output is made unwritable for the flush, which fails as
+// on a descriptor not open for writing, and comes back after it. (The C library's streams write
+// through calls of its own, out of reach of a `write` here.)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +30,7 @@ struct Panne {
   char fault[16] = "";
   long times = 0;
   long after = 0;
-  long seen = 0;  // calls made so far
+  long seen = 0;  // calls made so far (reads failed so far, for fopen)
   long done = 0;  // calls failed so far (bytes read, for fopen)
 };
 
@@ -42,6 +48,8 @@ Panne& panne() {
 int error_number(const char* name) {
   if (std::strcmp(name, "EINTR") == 0) return EINTR;
   if (std::strcmp(name, "EFBIG") == 0) return EFBIG;
+  if (std::strcmp(name, "EPERM") == 0) return EPERM;
+  if (std::strcmp(name, "ESRCH") == 0) return ESRCH;
   return EIO;
 }
 
@@ -63,11 +71,12 @@ F next(const char* name) {
 // A stream that reads through to the real one until the bytes allowed are used up.
 ssize_t read_cookie(void* cookie, char* buffer, std::size_t size) {
   Panne& p = panne();
-  if (p.done >= p.times) {
+  if (p.done >= p.times && (p.after == 0 || p.seen < p.after)) {
+    ++p.seen;
     errno = error_number(p.fault);
     return -1;
   }
-  const auto allowed = static_cast<std::size_t>(p.times - p.done);
+  const auto allowed = p.done >= p.times ? size : static_cast<std::size_t>(p.times - p.done);
   const std::size_t n = std::fread(buffer, 1, size < allowed ? size : allowed, static_cast<FILE*>(cookie));
   p.done += static_cast<long>(n);
   return static_cast<ssize_t>(n);
@@ -82,6 +91,7 @@ extern "C" {
 ssize_t read(int fd, void* buffer, std::size_t size) {
   static const auto real = next<ssize_t (*)(int, void*, std::size_t)>("read");
   if (fd == STDIN_FILENO && strikes("read")) {
+    if (std::strcmp(panne().fault, "un") == 0) return real(fd, buffer, size > 1 ? 1 : size);
     errno = error_number(panne().fault);
     return -1;
   }
@@ -109,6 +119,21 @@ int close(int fd) {
     return -1;
   }
   return real(fd);
+}
+
+int fflush(FILE* stream) {
+  static const auto real = next<int (*)(FILE*)>("fflush");
+  if (stream != stdout || !strikes("fflush")) return real(stream);
+  const int sortie = dup(STDOUT_FILENO);
+  const int lecture = open("/dev/null", O_RDONLY);
+  dup2(lecture, STDOUT_FILENO);
+  const int r = real(stream);
+  const int erreur = errno;
+  dup2(sortie, STDOUT_FILENO);
+  close(sortie);
+  close(lecture);
+  errno = erreur;
+  return r;
 }
 
 FILE* fopen(const char* path, const char* mode) {

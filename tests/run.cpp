@@ -155,6 +155,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
     place(STDIN_FILENO, how.in, in[0], -1, dir);
     place(STDOUT_FILENO, how.out, out[1], terminal, dir);
     place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], -1, dir);
+    // Only the three standard descriptors go to the program, whatever the test itself inherited.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
     if (how.open_files >= 0) {
       const rlimit limit{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
       if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);

@@ -265,6 +265,27 @@ TEST_P(Faults, HostileStandardInput) {
 INSTANTIATE_TEST_SUITE_P(Suite, Faults, testing::ValuesIn(programs_),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A read of standard input that fails is no text: it says so, with the system's reason, and
+// is not taken for a number that could not be read.
+TEST(ReadFails, ToldApartFromInputThatIsNoNumber) {
+  const std::vector<fs::path> readers = {
+    programs::singletons, programs::decoupage, programs::monnaie, programs::foulees,
+    programs::affluence, programs::doubleur, programs::telescopage, programs::debordement,
+  };
+  const std::vector<std::pair<essai::Stream, std::string>> failures = {
+    {essai::Stream::directory, "Is a directory"}, {essai::Stream::closed, "Bad file descriptor"}};
+  for (const auto& path : readers) {
+    for (const auto& [in, reason] : failures) {
+      SCOPED_TRACE(path.filename().string() + ", " + reason);
+      essai::Scratch dir;
+      const auto r = essai::run(path, {.dir = dir.path(), .in = in});
+      EXPECT_EQ(r.fault, "");
+      EXPECT_EQ(r.err, path.filename().string() + ": lecture impossible : " + reason + "\n");
+      EXPECT_EQ(r.status, 1);
+    }
+  }
+}
+
 Program program(const fs::path& path) {
   return *std::find_if(programs_.begin(), programs_.end(), [&](const Program& p) { return p.path == path; });
 }

@@ -13,6 +13,7 @@ namespace {
 
 using essai::Case;
 using essai::repeat;
+using essai::shown;
 
 // ---- Singletons
 
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
    .out = combien + valeurs({1, 2, 3}) + tableau({12345, -1000, 2147483647})},
   {.name = "count_zero", .input = "0\n5\n", .out = combien + "\n\n"},
   {.name = "count_negative", .input = "-4\n", .out = combien + "\n\n"},
+  {.name = "count_minus_one", .input = "-1\n5\n", .out = combien + "\n\n"},
   {.name = "count_no_number", .input = "trois\n", .out = combien, .err = compte_refuse, .status = 1},
   {.name = "count_end_of_input", .input = "", .out = combien, .err = compte_refuse, .status = 1},
   // "%d" would wrap 4294967299 to 3 and ask for three values.
@@ -94,7 +96,84 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "colon_ends_a_number", .input = "1 4:", .out = combien + valeurs({1}) + tableau({4})},
   {.name = "colon_is_no_digit", .input = "2 1 :", .out = combien + valeurs({1, 2}),
    .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+  // The bytes just outside the white space "%d" skips, and around its two signs.
+  {.name = "backspace_is_no_white_space", .input = "1 \b5", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "shift_out_is_no_white_space", .input = "1 \x0e" "5", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "parenthesis_is_no_sign", .input = "1 (5", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+  {.name = "comma_is_no_sign", .input = "1 ,5", .out = combien + valeurs({1}),
+   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
 }), essai::case_name);
+
+// Input as pipes and terminals really deliver it, the reads made to fail through a preloaded
+// library: a signal, a byte at a time, a read that fails once part of the input is used.
+TEST(SingletonsReads, AsTheyReallyCome) {
+  struct Read {
+    const char* name;
+    std::string panne;  // ESSAI_PANNE
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const std::string lecture = "Singletons: lecture impossible : Input/output error\n";
+  const std::vector<Read> rows = {
+    {"interrupted_at_the_first_read", "read EINTR 1", "3 1 2 3\n", combien + valeurs({1, 2, 3}) + tableau({1, 2, 3}), "", 0},
+    {"one_byte_per_read", "read un 0", "3\n12\n-7\n12\n5\n",
+     combien + valeurs({1, 2, 3, 3}) + tableau({12, -7, 5}), "", 0},
+    {"fails_at_the_first_read", "read EIO 0", "3 1 2 3\n", combien, lecture, 1},
+    // What the first read brought is used once, and the failure after it is not taken for the
+    // end of the input, nor for a number.
+    {"fails_once_the_input_is_used", "read EIO 1 1", "2 5\n", combien + valeurs({1, 2}), lecture, 1},
+    // A read that failed ends the reading: a later one that works changes nothing.
+    {"fails_once_in_a_number", "read EIO 1 1", "2 5", combien + valeurs({1}), lecture, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto r = essai::run(programs::singletons,
+                              {.input = row.input,
+                               .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=" + row.panne,
+                                       "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(shown(r.out), shown(row.out));
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.status, row.status);
+  }
+}
+
+// Every value from -300 to 300 in a scrambled order, each followed by an earlier one again: the
+// set meets values that collide and duplicates while it grows. The table is the first
+// occurrence of each value, in order, as a plain model keeps it.
+TEST(SingletonsSet, RepeatsWhileItGrows) {
+  std::vector<int> typed;
+  for (int i = 0; i < 601; ++i) {
+    typed.push_back((i * 367) % 601 - 300);  // 367 and 601 are coprime: every value once
+    typed.push_back(typed[static_cast<std::size_t>(i * 7 % (i + 1))]);
+  }
+  std::vector<int> table;
+  std::string input = "601\n";
+  std::string prompts;
+  for (const int v : typed) {
+    if (table.size() == 601) break;
+    prompts += "Entrez la valeur " + std::to_string(table.size() + 1) + " : ";
+    input += std::to_string(v) + "\n";
+    if (std::find(table.begin(), table.end(), v) == table.end()) table.push_back(v);
+  }
+  std::string cells;
+  for (const int v : table) {
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%4d  ", v);
+    cells += cell;
+  }
+  ASSERT_EQ(table.size(), 601u);
+  const auto r = essai::run(programs::singletons, {.input = input});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == combien + prompts + repeat("+-----", 601) + "\n" + cells + "\n" + repeat("+-----", 601));
+}
 
 // A driving program or a person waits for each prompt before it answers: the prompt must be
 // there, on a terminal and on a pipe alike, or both sides wait for ever.
