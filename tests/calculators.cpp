@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
 TEST(AffluencePrompt, EachPromptIsSeenBeforeItsRead) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     const auto r = essai::converse(programs::affluence,
                                    {{jours(1), "1\n"}, {"mardi : ", "2\n"}, {"mercredi : ", "3\n"},
                                     {"jeudi : ", "4\n"}, {"vendredi : ", "5\n"}},
@@ -277,6 +278,7 @@ class Prompt : public testing::TestWithParam<Prompted> {};
 TEST_P(Prompt, IsSeenBeforeTheRead) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     const auto r = essai::converse(GetParam().program, {{GetParam().prompt, "1\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_TRUE(r.out.starts_with(GetParam().prompt)) << essai::shown(r.out);

@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Byte, Debordement, testing::ValuesIn(std::vector<Case>{
 TEST(DebordementPrompt, IsSeenBeforeTheRead) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     const auto r = essai::converse(programs::debordement, {{entier, "66\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(r.out, entier + "B\n");

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, Decoupage, testing::ValuesIn(std::vector<Case>{
 TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreSeenBeforeTheReads) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     const auto r = essai::converse(programs::decoupage, {{menu, "c\n"}, {hauteur, "1\n"}}, {}, {}, screen);
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(essai::shown(r.out), essai::shown(menu + hauteur + carre(1)));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <sstream>
 
 #include "programs.hpp"
 #include "table.hpp"
@@ -67,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Chunks, QuillardCopies, testing::Values(
 TEST(Quillard, TypedLinesArriveChunkByChunk) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     essai::Scratch dir;
     const auto r = essai::converse(programs::quillard, {{numb, "un\n"}, {numb, "deux\n"}, {numb, ""}},
                                    {"f"}, dir.path(), screen);
@@ -435,6 +438,37 @@ TEST(ChallengerFile, ReadFailsPartWay) {
     EXPECT_EQ(r.status, 2);
   }
   fs::remove(scores);
+}
+
+// The sample score file that is installed holds the bytes its description beside it lists, and
+// they are the scores and names listed there.
+TEST(ChallengerSample, HoldsTheBytesItsDescriptionLists) {
+  const fs::path share = fs::path(SOURCES) / "share";
+  std::istringstream description(read_file(share / "top10.txt"));
+  std::string bytes;
+  std::string expected;
+  for (std::string line; std::getline(description, line);) {
+    if (line.starts_with("#")) continue;
+    std::istringstream words(line);
+    std::int32_t score = 0;
+    std::string name;
+    words >> score >> name;
+    std::string listed_bytes;
+    for (unsigned byte = 0; words >> std::hex >> byte;) listed_bytes += static_cast<char>(byte);
+    EXPECT_EQ(shown(listed_bytes), shown(record(score, name))) << line;
+    bytes += listed_bytes;
+    char listed[32];
+    std::snprintf(listed, sizeof listed, "%09d %s\n", score, name.c_str());
+    expected += listed;
+  }
+  EXPECT_EQ(bytes.size(), 70u);
+  EXPECT_TRUE(read_file(share / "top10") == bytes);
+  essai::Scratch dir;
+  fs::create_directories(dir.path() / "Fichiers");
+  write_file(dir.path() / "Fichiers" / "top10", bytes);
+  const auto r = essai::run(programs::challenger_seul, {.dir = dir.path()});
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.status, 0);
 }
 
 // Compiled with no directory given, it lists the score file under the working directory.

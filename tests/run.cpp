@@ -304,6 +304,17 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
 
 bool emulated() { return !programs::emulator.empty(); }
 
+bool terminals() {
+  static const bool opened = [] {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    close(master);
+    close(slave);
+    return true;
+  }();
+  return opened;
+}
+
 Scratch::Scratch() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/essai-XXXXXX";

@@ -63,7 +63,7 @@ struct Exchange {
   std::string answer{};
 };
 enum class Screen { terminal, pipe };
-inline constexpr Screen screens[] = {Screen::terminal, Screen::pipe};
+inline constexpr Screen screens[] = {Screen::pipe, Screen::terminal};
 inline const char* name(Screen screen) { return screen == Screen::terminal ? "terminal" : "pipe"; }
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
                 const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
@@ -71,6 +71,15 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
 
 // True when the programs run under an emulator of another machine.
 bool emulated();
+
+// True when a pseudo-terminal can be opened here: a build chroot may have no /dev/pts.
+bool terminals();
+
+// In a test, before a run on a pseudo-terminal: where none can be opened, the rest of the test
+// is skipped, and says why.
+#define ESSAI_TERMINAL_NEEDED()                                                 \
+  if (!essai::terminals())                                                       \
+  GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)"
 
 // A fresh empty directory under the system's temporary directory, removed with the object.
 class Scratch {

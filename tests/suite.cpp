@@ -66,6 +66,10 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
   // The kernel's virtual library bears another name on each machine, and none under qemu.
   std::set<std::string> allowed{"linux-vdso.so.1", "linux-gate.so.1", "linux-vdso64.so.1",
                                 "libc.so.6", loader};
+#ifdef RUNTIME_PARTAGE
+  // Built to load the C++ runtime rather than hold it.
+  allowed.insert({"libstdc++.so.6", "libgcc_s.so.1", "libm.so.6"});
+#endif
   if (GetParam().math) allowed.insert("libm.so.6");
   std::set<std::string> loaded;
   std::istringstream lines(r.out);
@@ -164,14 +168,15 @@ TEST_P(Faults, OutputLost) {
   const std::vector<Loss> losses = {
     {"dev_full", {.out = essai::Stream::dev_full}},
     {"closed", {.out = essai::Stream::closed}},
+    // EPIPE: the reader went away before the first byte, and SIGPIPE does not end the program.
+    {"reader_gone", {.reader_leaves_after = 0, .sigpipe_ignored = true}},
     // Writes fail with EIO; line by line the flush at exit may then have nothing left to fail
     // on, and only the stream's error flag tells.
     {"hung_up_terminal", {.out = essai::Stream::hung_up_terminal}},
-    // EPIPE: the reader went away before the first byte, and SIGPIPE does not end the program.
-    {"reader_gone", {.reader_leaves_after = 0, .sigpipe_ignored = true}},
   };
   for (auto loss : losses) {
     SCOPED_TRACE(loss.name);
+    if (loss.how.out == essai::Stream::hung_up_terminal) ESSAI_TERMINAL_NEEDED();
     essai::Scratch dir;
     lay_files(dir.path());
     loss.how.args = p.args;
@@ -186,7 +191,7 @@ TEST_P(Faults, OutputLost) {
       continue;
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.starts_with(p.path.filename().string() + ": ")) << r.err;
+    EXPECT_TRUE(r.err.starts_with(programs::names.at(p.path) + ": ")) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
 }
@@ -209,7 +214,7 @@ TEST(LongOutput, StopsOnceTheReaderIsGone) {
     SCOPED_TRACE(l.name);
     const auto r = essai::run(l.path, {.input = l.input, .reader_leaves_after = 1, .sigpipe_ignored = true});
     EXPECT_EQ(r.fault, "");
-    EXPECT_EQ(r.err, l.path.filename().string() + ": écriture impossible : Broken pipe\n");
+    EXPECT_EQ(r.err, programs::names.at(l.path) + ": écriture impossible : Broken pipe\n");
     EXPECT_EQ(r.status, 1);
   }
 }
@@ -276,14 +281,34 @@ TEST(ReadFails, ToldApartFromInputThatIsNoNumber) {
     {essai::Stream::directory, "Is a directory"}, {essai::Stream::closed, "Bad file descriptor"}};
   for (const auto& path : readers) {
     for (const auto& [in, reason] : failures) {
-      SCOPED_TRACE(path.filename().string() + ", " + reason);
+      SCOPED_TRACE(programs::names.at(path) + ", " + reason);
       essai::Scratch dir;
       const auto r = essai::run(path, {.dir = dir.path(), .in = in});
       EXPECT_EQ(r.fault, "");
-      EXPECT_EQ(r.err, path.filename().string() + ": lecture impossible : " + reason + "\n");
+      EXPECT_EQ(r.err, programs::names.at(path) + ": lecture impossible : " + reason + "\n");
       EXPECT_EQ(r.status, 1);
     }
   }
+}
+
+// Started under another name (an ASCII one in PATH, a link), a program does the same: its
+// messages name it as it is, whatever argv[0] says. The clock is fixed for the random draws.
+TEST_P(Faults, TheSameWhateverTheNameThatStartsIt) {
+  const Program& p = GetParam();
+  const std::vector<std::string> env = {std::string("LD_PRELOAD=") + HORLOGE, "ESSAI_HORLOGE=1766375528",
+                                        "ASAN_OPTIONS=verify_asan_link_order=0"};
+  std::vector<essai::Result> results;
+  for (const std::string argv0 : {"", "/usr/bin/un-autre-nom"}) {
+    essai::Scratch dir;
+    lay_files(dir.path());
+    results.push_back(essai::run(p.path, {.args = p.args, .input = p.input, .dir = dir.path(), .env = env,
+                                          .argv0 = argv0}));
+  }
+  EXPECT_EQ(results[1].fault, "");
+  EXPECT_EQ(essai::shown(results[1].out), essai::shown(results[0].out));
+  EXPECT_EQ(results[1].err, results[0].err);
+  EXPECT_EQ(results[1].status, results[0].status);
+  EXPECT_EQ(results[1].status, 0) << results[1].err;
 }
 
 Program program(const fs::path& path) {

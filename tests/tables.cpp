@@ -180,6 +180,7 @@ TEST(SingletonsSet, RepeatsWhileItGrows) {
 TEST(SingletonsPrompt, EachPromptIsSeenBeforeItsRead) {
   for (const auto screen : essai::screens) {
     SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
     const auto r = essai::converse(programs::singletons,
                                    {{combien, "2\n"}, {valeurs({1}), "4\n"}, {valeurs({2}), "4\n"},
                                     {valeurs({2}), "9\n"}},
@@ -267,7 +268,7 @@ TEST(Clock, TheDrawsFollowTheSeed) {
     {programs::remplissage, rangee}, {programs::feston, grille}};
   for (const auto& [program, expected] : drawers) {
     for (const long long seconds : clocks) {
-      SCOPED_TRACE(program.filename().string() + " at " + std::to_string(seconds));
+      SCOPED_TRACE(programs::names.at(program) + " at " + std::to_string(seconds));
       const auto r = at(program, seconds);
       EXPECT_EQ(r.fault, "");
       EXPECT_EQ(r.out, expected(seconds));
