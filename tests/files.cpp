@@ -242,32 +242,28 @@ TEST(Quillard, StandardDescriptorsClosed) {
   }
 }
 
-// No descriptor above 2 can be had: the file cannot be moved off the closed standard output.
-TEST(Quillard, NoDescriptorAboveTheStandardOnes) {
+// Standard output closed, and few descriptors to be had: with none above 2 the file cannot be
+// moved off descriptor 1; with room for one it moves to 3, the lowest it can have.
+TEST(Quillard, FewDescriptorsAboveTheStandardOnes) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
 #endif
-  essai::Scratch dir;
-  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
-                                                 .out = essai::Stream::closed, .open_files = 3});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.err.starts_with("Opening file failed !: ")) << r.err;
-  EXPECT_EQ(read_file(dir.path() / "copie"), "");
-}
-
-// Room for one descriptor above the standard ones: the file moves to 3, the lowest it can have.
-TEST(Quillard, OneDescriptorAboveTheStandardOnes) {
-#ifdef SANITIZED
-  GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
-#endif
-  essai::Scratch dir;
-  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
-                                                 .out = essai::Stream::closed, .open_files = 4});
-  EXPECT_EQ(r.fault, "");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_file(dir.path() / "copie"), "abc\n");
+  struct Limit {
+    long open_files;
+    int status;
+    std::string err;  // how it begins
+    std::string file;
+  };
+  for (const auto& limit : {Limit{3, 2, "Opening file failed !: ", ""}, Limit{4, 0, "", "abc\n"}}) {
+    SCOPED_TRACE(limit.open_files);
+    essai::Scratch dir;
+    const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
+                                                   .out = essai::Stream::closed, .open_files = limit.open_files});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.status, limit.status) << r.err;
+    EXPECT_TRUE(r.err.starts_with(limit.err) && r.err.empty() == limit.err.empty()) << r.err;
+    EXPECT_EQ(read_file(dir.path() / "copie"), limit.file);
+  }
 }
 
 // ---- numérotation
