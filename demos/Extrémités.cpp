@@ -1,7 +1,8 @@
 // Extrémités: the three special results of dividing by zero, as "%f" writes them.
 //
-// 1/0 is +infinity and -1/0 is -infinity; -0/0 is invalid and gives the processor's default NaN,
-// whose sign bit is set on x86-64, so the last line is "-nan".
+// 1/0 is +infinity and -1/0 is -infinity; -0/0 is invalid and gives the machine's default NaN:
+// its sign bit is set on x86 and in armel's software floating point, so the last line is "-nan"
+// there, and clear on ARM's, POWER's, s390x's and MIPS's floating-point units, "nan".
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
