@@ -302,8 +302,6 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   return result;
 }
 
-bool emulated() { return !programs::emulator.empty(); }
-
 bool terminals() {
   static const bool opened = [] {
     int master = -1, slave = -1;

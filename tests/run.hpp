@@ -69,9 +69,6 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
                 const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
                 Screen screen = Screen::terminal);
 
-// True when the programs run under an emulator of another machine.
-bool emulated();
-
 // True when a pseudo-terminal can be opened here: a build chroot may have no /dev/pts.
 bool terminals();
 
