@@ -17,8 +17,8 @@ int main() {
   for (const char* jour : jours) {
     std::printf("Nombre visiteurs %s : ", jour);
     std::fflush(stdout);
-    // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
-    // there), then checked: "%d" would silently wrap a count outside the 32-bit range.
+    // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
+    // checked: "%d" would silently wrap a count outside the 32-bit range.
     long long visiteurs = 0;
     const int convertis = std::scanf("%lld", &visiteurs);
     if (std::ferror(stdin)) {

@@ -10,8 +10,8 @@
 int main() {
   std::printf("Entrez un entier : ");
   std::fflush(stdout);
-  // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
-  // there), then checked: "%d" would silently wrap a value outside the 32-bit range.
+  // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
+  // checked: "%d" would silently wrap a value outside the 32-bit range.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {

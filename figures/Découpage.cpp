@@ -61,8 +61,8 @@ int main() {
   if (choisi == 1 && (choix == 'c' || choix == 't')) {
     std::puts("Hauteur ");
     std::fflush(stdout);
-    // Read into 64 bits on every machine ("%ld" is 32 bits wide where long is, and saturates
-    // there), then checked: "%d" would silently wrap a height outside the 32-bit range.
+    // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
+    // checked: "%d" would silently wrap a height outside the 32-bit range.
     long long hauteur = 0;
     const int convertis = std::scanf("%lld", &hauteur);
     if (std::ferror(stdin)) {

@@ -12,7 +12,7 @@ using essai::Case;
 
 std::string cubes() {
   std::string s;
-  for (long i = 0; i <= 1000; ++i) s += std::to_string(i * i * i) + "\n";
+  for (long long i = 0; i <= 1000; ++i) s += std::to_string(i * i * i) + "\n";
   return s;
 }
 

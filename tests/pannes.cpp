@@ -28,17 +28,17 @@ namespace {
 struct Panne {
   char call[16] = "";
   char fault[16] = "";
-  long times = 0;
-  long after = 0;
-  long seen = 0;  // calls made so far (reads failed so far, for fopen)
-  long done = 0;  // calls failed so far (bytes read, for fopen)
+  long long times = 0;
+  long long after = 0;
+  long long seen = 0;  // calls made so far (reads failed so far, for fopen)
+  long long done = 0;  // calls failed so far (bytes read, for fopen)
 };
 
 Panne& panne() {
   static Panne p = [] {
     Panne q;
     const char* text = std::getenv("ESSAI_PANNE");
-    if (text == nullptr || std::sscanf(text, "%15s %15s %ld %ld", q.call, q.fault, &q.times, &q.after) < 3)
+    if (text == nullptr || std::sscanf(text, "%15s %15s %lld %lld", q.call, q.fault, &q.times, &q.after) < 3)
       q.call[0] = '\0';
     return q;
   }();
@@ -78,7 +78,7 @@ ssize_t read_cookie(void* cookie, char* buffer, std::size_t size) {
   }
   const auto allowed = p.done >= p.times ? size : static_cast<std::size_t>(p.times - p.done);
   const std::size_t n = std::fread(buffer, 1, size < allowed ? size : allowed, static_cast<FILE*>(cookie));
-  p.done += static_cast<long>(n);
+  p.done += static_cast<long long>(n);
   return static_cast<ssize_t>(n);
 }
 
