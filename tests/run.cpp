@@ -105,14 +105,18 @@ void reap(pid_t pid, Clock::time_point deadline, Result& result) {
   if (result.fault.empty()) result.fault = why;
 }
 
-// The words that start `program` as `argv0`: the program itself, or the emulator that runs it
-// and is told the name, so that the program sees the same argv either way.
-std::vector<std::string> command(const std::filesystem::path& program, const std::string& argv0,
-                                 bool built) {
-  if (!built || programs::emulator.empty()) return {argv0};
+// What starts `program` as `argv0`: the program itself, or the emulator that runs it and is told
+// the name, so that the program sees the same argv either way.
+struct Command {
+  std::string path;                // what is executed
+  std::vector<std::string> words;  // its argv, before the program's own arguments
+};
+
+Command command(const std::filesystem::path& program, const std::string& argv0, bool built) {
+  if (!built || programs::emulator.empty()) return {program.string(), {argv0}};
   std::vector<std::string> words = programs::emulator;
   words.insert(words.end(), {programs::emulator_argv0, argv0, program.string()});
-  return words;
+  return {words.front(), words};
 }
 
 int remaining_ms(Clock::time_point deadline) {
@@ -139,8 +143,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
-  auto args = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built);
-  const std::string path = how.built && !programs::emulator.empty() ? args.front() : program.string();
+  auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built);
   args.insert(args.end(), how.args.begin(), how.args.end());
   auto env = environment(how.env);
   auto argv = pointers(args);
@@ -246,8 +249,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto words = command(program, program.string(), true);
-  const std::string path = words.front();
+  auto [path, words] = command(program, program.string(), true);
   words.insert(words.end(), args.begin(), args.end());
   auto argv = pointers(words);
   const pid_t pid = fork();
