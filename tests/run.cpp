@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -143,6 +145,14 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
+  // A reader gone from the start is gone before the program is: closed after the fork, a program
+  // that writes at once could finish while the test still held the pipe open.
+  int from_out = out[0], from_err = err[0];
+  if (how.reader_leaves_after == 0) {
+    close(from_out);
+    from_out = -1;
+  }
+
   auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built);
   args.insert(args.end(), how.args.begin(), how.args.end());
   auto env = environment(how.env);
@@ -160,9 +170,12 @@ Result run(const std::filesystem::path& program, const Run& how) {
     place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], -1, dir);
     // Only the three standard descriptors go to the program, whatever the test itself inherited.
     close_range(STDERR_FILENO + 1, ~0U, 0);
-    if (how.open_files >= 0) {
-      const rlimit limit{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
-      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+    for (const auto& [resource, value] : {std::pair{RLIMIT_NOFILE, static_cast<long long>(how.open_files)},
+                                         std::pair{RLIMIT_AS, how.address_space},
+                                         std::pair{RLIMIT_FSIZE, how.file_size}}) {
+      if (value < 0) continue;
+      const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+      if (setrlimit(resource, &limit) != 0) _exit(126);
     }
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -180,11 +193,6 @@ Result run(const std::filesystem::path& program, const Run& how) {
   if (how.input.empty()) {
     close(to_child);
     to_child = -1;
-  }
-  int from_out = out[0], from_err = err[0];
-  if (how.reader_leaves_after == 0) {
-    close(from_out);
-    from_out = -1;
   }
   while (from_out >= 0 || from_err >= 0) {
     pollfd fds[3] = {{from_out, POLLIN, 0}, {from_err, POLLIN, 0}, {to_child, POLLOUT, 0}};
@@ -211,7 +219,12 @@ Result run(const std::filesystem::path& program, const Run& how) {
       (i == 0 ? from_out : from_err) = -1;
     }
     if (to_child >= 0 && fds[2].revents != 0) {
-      const ssize_t n = write(to_child, how.input.data() + sent, how.input.size() - sent);
+      std::size_t piece = how.input.size() - sent;
+      if (how.input_piece > 0) {
+        piece = std::min(piece, how.input_piece);
+        if (sent > 0) usleep(1000);
+      }
+      const ssize_t n = write(to_child, how.input.data() + sent, piece);
       if (n > 0) sent += static_cast<std::size_t>(n);
       if (n < 0 && errno != EAGAIN) sent = how.input.size();  // the program stopped reading
       if (sent == how.input.size()) {
@@ -300,6 +313,74 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   close(in[1]);
   if (result.fault.empty() && !read_until("")) result.fault = "timed out";
   close(master);
+  reap(pid, deadline, result);
+  return result;
+}
+
+Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>& exchanges) {
+  const std::chrono::milliseconds timeout{10000};
+  ignore_sigpipe_here();
+  Scratch scratch;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+  termios mode{};
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);  // no echo, no line editing: each byte typed is read as it comes
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  int err[2];
+  if (pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
+
+  auto [path, words] = command(program, program.string(), true);
+  auto argv = pointers(words);
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    setsid();
+    if (chdir(scratch.path().c_str()) != 0) _exit(126);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(slave);
+  close(err[1]);
+
+  Result result;
+  const auto deadline = Clock::now() + timeout;
+  std::size_t answered = 0;
+  for (const auto& exchange : exchanges) {
+    while (result.out.size() < answered + exchange.prompt.size() || !result.out.ends_with(exchange.prompt)) {
+      pollfd fd{master, POLLIN, 0};
+      const int ready = poll(&fd, 1, remaining_ms(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      char buffer[4096];
+      const ssize_t n = ready > 0 ? read(master, buffer, sizeof buffer) : -1;
+      if (n <= 0) {
+        result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
+        break;
+      }
+      result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!result.fault.empty()) break;
+    answered = result.out.size();
+    const ssize_t n = write(master, exchange.answer.data(), exchange.answer.size());
+    if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the terminal");
+  }
+  close(master);
+  for (;;) {
+    pollfd fd{err[0], POLLIN, 0};
+    const int ready = poll(&fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    char buffer[4096];
+    const ssize_t n = ready > 0 ? read(err[0], buffer, sizeof buffer) : 0;
+    if (n <= 0) break;
+    result.err.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(err[0]);
   reap(pid, deadline, result);
   return result;
 }

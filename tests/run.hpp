@@ -41,6 +41,11 @@ struct Run {
   std::size_t reader_leaves_after = reader_stays;
   bool sigpipe_ignored = false;     // the program starts with SIGPIPE ignored, as some shells leave it
   long open_files = -1;             // RLIMIT_NOFILE; -1: the test's own
+  long long address_space = -1;     // RLIMIT_AS in bytes; -1: the test's own
+  long long file_size = -1;         // RLIMIT_FSIZE in bytes; -1: the test's own
+  // Standard input sent this many bytes at a time, a millisecond apart, as a slow pipe or a
+  // person typing delivers it (0: as fast as the program takes it).
+  std::size_t input_piece = 0;
   std::string argv0{};              // argv[0]; empty: the program's path
   int umask = -1;                   // the file-creation mask; -1: the test's own
   std::chrono::milliseconds timeout{20000};
@@ -68,6 +73,12 @@ inline const char* name(Screen screen) { return screen == Screen::terminal ? "te
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
                 const std::vector<std::string>& args = {}, const std::filesystem::path& dir = {},
                 Screen screen = Screen::terminal);
+
+// Runs `program` with standard input and output on one pseudo-terminal in raw mode (each byte
+// typed reaches the program at once) and standard error on a pipe. Each answer is typed once the
+// screen ends with the prompt before it; after the last one the terminal is hung up, so that the
+// program's next read of it fails (EIO). `out` holds the screen, `err` standard error.
+Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>& exchanges);
 
 // True when a pseudo-terminal can be opened here: a build chroot may have no /dev/pts.
 bool terminals();
