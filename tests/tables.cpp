@@ -107,39 +107,40 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
    .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
 }), essai::case_name);
 
-// Input as pipes and terminals really deliver it, the reads made to fail through a preloaded
-// library: a signal, a byte at a time, a read that fails once part of the input is used.
-TEST(SingletonsReads, AsTheyReallyCome) {
+// Input as pipes and terminals really deliver it: a byte at a time, or a terminal that hangs up
+// once part of the input has come, so that the next read fails.
+TEST(SingletonsReads, InPieces) {
+  for (const std::size_t piece : {1, 2, 3}) {
+    SCOPED_TRACE(piece);
+    const auto r = essai::run(programs::singletons, {.input = "3\n12\n-7\n12\n5\n", .input_piece = piece});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(shown(r.out), shown(combien + valeurs({1, 2, 3, 3}) + tableau({12, -7, 5})));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(SingletonsReads, FailingPartWay) {
+  ESSAI_TERMINAL_NEEDED();
   struct Read {
     const char* name;
-    std::string panne;  // ESSAI_PANNE
-    std::string input;
+    std::vector<essai::Exchange> typed;
     std::string out;
-    std::string err;
-    int status;
   };
-  const std::string lecture = "Singletons: lecture impossible : Input/output error\n";
   const std::vector<Read> rows = {
-    {"interrupted_at_the_first_read", "read EINTR 1", "3 1 2 3\n", combien + valeurs({1, 2, 3}) + tableau({1, 2, 3}), "", 0},
-    {"one_byte_per_read", "read un 0", "3\n12\n-7\n12\n5\n",
-     combien + valeurs({1, 2, 3, 3}) + tableau({12, -7, 5}), "", 0},
-    {"fails_at_the_first_read", "read EIO 0", "3 1 2 3\n", combien, lecture, 1},
-    // What the first read brought is used once, and the failure after it is not taken for the
-    // end of the input, nor for a number.
-    {"fails_once_the_input_is_used", "read EIO 1 1", "2 5\n", combien + valeurs({1, 2}), lecture, 1},
-    // A read that failed ends the reading: a later one that works changes nothing.
-    {"fails_once_in_a_number", "read EIO 1 1", "2 5", combien + valeurs({1}), lecture, 1},
+    // What came before is used, and the failure after it is not taken for the end of the input,
+    // nor for text that is no number.
+    {"once_the_input_is_used", {{combien, "2 5\n"}, {valeurs({1, 2}), ""}}, combien + valeurs({1, 2})},
+    {"in_a_number", {{combien, "2 5"}, {valeurs({1}), ""}}, combien + valeurs({1})},
+    {"at_the_count", {{combien, ""}}, combien},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto r = essai::run(programs::singletons,
-                              {.input = row.input,
-                               .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=" + row.panne,
-                                       "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    const auto r = essai::hang_up(programs::singletons, row.typed);
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(shown(r.out), shown(row.out));
-    EXPECT_EQ(r.err, row.err);
-    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.err, "Singletons: lecture impossible : Input/output error\n");
+    EXPECT_EQ(r.status, 1);
   }
 }
 
