@@ -67,6 +67,16 @@ TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreSeenBeforeTheReads) {
   }
 }
 
+// A terminal that hangs up once the choice is typed: the read of the height fails, and says so.
+TEST(DecoupageHangUp, TheHeightCannotBeRead) {
+  ESSAI_TERMINAL_NEEDED();
+  const auto r = essai::hang_up(programs::decoupage, {{menu, "c\n"}, {hauteur, ""}});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(essai::shown(r.out), essai::shown(menu + hauteur));
+  EXPECT_EQ(r.err, "Découpage: lecture impossible : Input/output error\n");
+  EXPECT_EQ(r.status, 1);
+}
+
 // The tallest figure is accepted and drawn until its output is lost, then the run ends at once
 // with the write error: a full device, or a reader that goes away while SIGPIPE is ignored.
 TEST(DecoupageTallest, StopsOnceItsOutputIsLost) {
