@@ -20,9 +20,15 @@ int main() {
     // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
     // checked: "%d" would silently wrap a count outside the 32-bit range.
     long long visiteurs = 0;
+    errno = 0;
     const int convertis = std::scanf("%lld", &visiteurs);
     if (std::ferror(stdin)) {
       std::fprintf(stderr, "Affluence: lecture impossible : %s\n", std::strerror(errno));
+      return 1;
+    }
+    // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+    if (convertis != 1 && errno == ENOMEM) {
+      std::fprintf(stderr, "Affluence: mémoire épuisée\n");
       return 1;
     }
     if (convertis != 1 || visiteurs < INT32_MIN || visiteurs > INT32_MAX) {

@@ -20,9 +20,15 @@ int main() {
   std::printf("Combien avez vous payé ? :");
   std::fflush(stdout);
   float paye = 0.0f;
+  errno = 0;
   const int convertis = std::scanf("%f", &paye);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  if (convertis != 1 && errno == ENOMEM) {
+    std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
     return 1;
   }
   if (convertis != 1) {
@@ -43,6 +49,8 @@ int main() {
     ++deux;
     reste = reste - piece2;
   }
+  // Strictly above twenty, where the other two loops take a coin at exactly its value: the
+  // program's own rule, kept on purpose, so exactly 20 cents left are paid in cents.
   int vingtaines = 0;
   while (reste > vingt) {
     ++vingtaines;

@@ -1,6 +1,7 @@
 // doubleur: the double of an integer, computed by a function that adds its two parameters.
 //
-// The integer is read into `valeur` through the pointer `p`, and read back through it.
+// The integer typed is checked against the 32-bit range, then stored into `valeur` through the
+// pointer `p`, and read back through `p` to be doubled.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,15 @@ int main() {
   // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
   // checked: "%d" would silently wrap a value outside the 32-bit range.
   long long lu = 0;
+  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "doubleur: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  if (convertis != 1 && errno == ENOMEM) {
+    std::fprintf(stderr, "doubleur: mémoire épuisée\n");
     return 1;
   }
   if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {

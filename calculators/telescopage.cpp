@@ -17,8 +17,6 @@ int decimales(float reel, int& compte) {
   const auto fin = std::to_chars(texte, texte + sizeof texte, reel, std::chars_format::fixed).ptr;
   const std::string_view ecrit(texte, static_cast<std::size_t>(fin - texte));
   const auto point = ecrit.find('.');
-  // Cut with remove_prefix, which cannot throw, rather than substr: the C++ runtime's exception
-  // support stays out of the program, and so do its imports, all bound at start-up with BIND_NOW.
   std::string_view chiffres = ecrit;
   chiffres.remove_prefix(point == std::string_view::npos ? ecrit.size() : point + 1);
   const auto zeros = chiffres.find_first_not_of('0');
@@ -39,9 +37,15 @@ int main() {
   std::printf("rentrez un réel :");
   std::fflush(stdout);
   float reel = 0.0f;
+  errno = 0;
   const int convertis = std::scanf("%f", &reel);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "telescopage: lecture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
+  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  if (convertis != 1 && errno == ENOMEM) {
+    std::fprintf(stderr, "telescopage: mémoire épuisée\n");
     return 1;
   }
   if (convertis != 1) {

@@ -291,6 +291,28 @@ TEST(ReadFails, ToldApartFromInputThatIsNoNumber) {
   }
 }
 
+// The C library holds every digit of a number in memory while it converts it: under a small
+// address space, 16 MiB of digits exhaust it. That is said as such, not taken for no number.
+TEST(MemoryRunsOut, WhileANumberIsConverted) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time reserves more address space than the limit";
+#endif
+  if (!programs::emulator.empty()) GTEST_SKIP() << "an emulator needs more address space than the limit";
+  const std::string digits = std::string(16 << 20, '0') + "21\n";
+  const std::vector<std::pair<fs::path, std::string>> readers = {
+    {programs::singletons, ""}, {programs::singletons, "2\n"}, {programs::decoupage, "c\n"},
+    {programs::monnaie, ""}, {programs::foulees, ""}, {programs::affluence, "1 2 "}, {programs::doubleur, ""},
+    {programs::telescopage, ""}, {programs::debordement, ""},
+  };
+  for (const auto& [path, before] : readers) {
+    SCOPED_TRACE(programs::names.at(path) + " after \"" + essai::shown(before) + "\"");
+    const auto r = essai::run(path, {.input = before + digits, .address_space = 16LL << 20});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, programs::names.at(path) + ": mémoire épuisée\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // Started under another name (an ASCII one in PATH, a link), a program does the same: its
 // messages name it as it is, whatever argv[0] says. The clock is fixed for the random draws.
 TEST_P(Faults, TheSameWhateverTheNameThatStartsIt) {
