@@ -313,6 +313,20 @@ TEST(MemoryRunsOut, WhileANumberIsConverted) {
   }
 }
 
+// Singletons keeps every distinct value: a million of them do not fit in 16 MiB.
+TEST(MemoryRunsOut, SingletonsTable) {
+#ifdef SANITIZED
+  GTEST_SKIP() << "the sanitizers' run-time reserves more address space than the limit";
+#endif
+  if (!programs::emulator.empty()) GTEST_SKIP() << "an emulator needs more address space than the limit";
+  std::string input = "1000000\n";
+  for (int i = 0; i < 1000000; ++i) input += std::to_string(i) + "\n";
+  const auto r = essai::run(programs::singletons, {.input = input, .address_space = 16LL << 20});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "Singletons: mémoire épuisée\n");
+  EXPECT_EQ(r.status, 1);
+}
+
 // Started under another name (an ASCII one in PATH, a link), a program does the same: its
 // messages name it as it is, whatever argv[0] says. The clock is fixed for the random draws.
 TEST_P(Faults, TheSameWhateverTheNameThatStartsIt) {
