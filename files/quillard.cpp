@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 
@@ -15,6 +16,11 @@ constexpr std::size_t morceau = 256;
 constexpr char invite[] = "Numb --> ";
 
 int main(int argc, char* argv[]) {
+  // A prompt that nobody reads any more (the reader of standard output gone) must not end the
+  // copy, and a file past the size limit is a failed write like any other: both signals would
+  // kill the program where a failed call can be told and reported.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     std::fprintf(stderr, "Usage: %s <file>\n", argc > 0 ? argv[0] : "quillard");
     return 1;

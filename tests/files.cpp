@@ -227,6 +227,8 @@ TEST(Quillard, StandardDescriptorsClosed) {
     {"stdin_and_stdout", {.in = essai::Stream::closed, .out = essai::Stream::closed}, 4,
      "reading failed: Bad file descriptor\n", ""},
     {"stdin_and_stderr", {.in = essai::Stream::closed, .err = essai::Stream::closed}, 4, "", ""},
+    // The message of a failed read goes nowhere: on descriptor 2 the file would catch it.
+    {"stderr_and_a_failing_read", {.in = essai::Stream::directory, .err = essai::Stream::closed}, 4, "", ""},
   };
   for (auto row : rows) {
     SCOPED_TRACE(row.name);
@@ -240,6 +242,35 @@ TEST(Quillard, StandardDescriptorsClosed) {
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(read_file(dir.path() / "copie"), row.file);
   }
+}
+
+// Nobody reads the prompts any more, SIGPIPE at its default: the copy goes on, whole, and the
+// status is the copy's. The reader leaves before the first prompt, or after it.
+TEST(Quillard, PromptsNobodyReadsStopNothing) {
+  const std::string input = all_bytes(400);
+  for (const std::size_t after : {0, 9}) {
+    SCOPED_TRACE(after);
+    essai::Scratch dir;
+    const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = input, .dir = dir.path(),
+                                                   .reader_leaves_after = after});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(read_file(dir.path() / "copie") == input);
+  }
+}
+
+// A file-size limit of 1024 bytes: the write past it fails, said as such, and the four chunks
+// stored before it stay.
+TEST(Quillard, AFileSizeLimit) {
+  const std::string input = all_bytes(40);
+  essai::Scratch dir;
+  const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = input, .dir = dir.path(),
+                                                 .file_size = 1024});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "writing failed: File too large\n");
+  EXPECT_TRUE(read_file(dir.path() / "copie") == input.substr(0, 1024));
 }
 
 // Standard output closed, and few descriptors to be had: with none above 2 the file cannot be
