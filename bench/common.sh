@@ -55,3 +55,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'
 
 # within VALUE GOAL: true when VALUE <= GOAL.
 within() { awk -v v="$1" -v g="$2" 'BEGIN { exit !(v <= g) }'; }
+
+# instructions INPUT COMMAND...: the instructions that one run reading INPUT executes, from start
+# to end, counted by callgrind: the same count however busy the machine is.
+instructions() {
+  local input=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" <"$input" >/dev/null 2>"$work/callgrind.err"
+  awk '/^summary:/ { print $2 }' "$work/callgrind.out"
+}

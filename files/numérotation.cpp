@@ -16,9 +16,11 @@ int main() {
   }
 
   char morceau[80];
-  int numero = 1;
+  // Counted in long long, 64 bits on every machine: a file of 2^31 pieces (170 GiB, or a link to
+  // /dev/zero) would overflow an int, and 2^63 pieces cannot be read.
+  long long numero = 1;
   while (std::fgets(morceau, sizeof morceau, fichier) != nullptr && !std::ferror(stdout)) {
-    std::printf("%d-%s", numero, morceau);
+    std::printf("%lld-%s", numero, morceau);
     ++numero;
   }
   // fgets answers null at the end of the file and on a failed read alike.
