@@ -242,6 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
   telescopage("shortest_decimals", "0.123456789", "0 x 1234567910^-8"),
   telescopage("negative_zero", "-0", "0 x 010^-0"),
   telescopage("lowest_integer_part", "-2147483648", "-2147483648 x 010^-0"),
+  // Subnormal values: the longest texts of decimals, 42 and 45 digits after the point.
+  telescopage("subnormal", "7e-42", "0 x 710^-42"),
+  telescopage("smallest_subnormal", "1e-45", "0 x 110^-45"),
   {.name = "integer_part_too_large", .input = "2147483648\n", .out = reel, .err = hors, .status = 1},
   {.name = "integer_part_too_small", .input = "-3e9\n", .out = reel, .err = hors, .status = 1},
   {.name = "infinity", .input = "inf\n", .out = reel, .err = hors, .status = 1},
@@ -249,6 +252,24 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
   {.name = "no_number", .input = "pi\n", .out = reel,
    .err = "telescopage: un nombre réel était attendu\n", .status = 1},
 }), essai::case_name);
+
+// The decimals are cut from a text written into a buffer: only the bytes written may be read.
+// Memcheck sees a read of the bytes past them, which no sanitizer of this build does.
+TEST(TelescopageMemory, OnlyTheDecimalsWrittenAreRead) {
+  if (std::string(VALGRIND).empty()) GTEST_SKIP() << "valgrind is not installed";
+#ifdef SANITIZED
+  GTEST_SKIP() << "valgrind cannot run a program built with the sanitizers";
+#endif
+  if (!programs::emulator.empty()) GTEST_SKIP() << "valgrind runs this machine's programs only";
+  for (const char* typed : {"3.75", "-3.75", "0.05", "2.0001", "0.123456789", "7e-42", "1e-45", "-1.17549435e-38"}) {
+    SCOPED_TRACE(typed);
+    const auto r = essai::run(VALGRIND, {.args = {"-q", "--error-exitcode=99", programs::telescopage.string()},
+                                         .input = std::string(typed) + "\n", .built = false});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
 
 // The prompt could not be written (a full non-blocking pipe, a terminal that failed once), the
 // sentence then goes out. The run still fails and says so: what the user was asked is lost.
