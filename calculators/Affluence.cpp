@@ -32,7 +32,9 @@ int main() {
       return 1;
     }
     if (convertis != 1 || visiteurs < INT32_MIN || visiteurs > INT32_MAX) {
-      std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un nombre entier\n", jour);
+      // A number that was read is outside the range: say which range.
+      const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+      std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un nombre entier%s\n", jour, plage);
       return 1;
     }
     total += static_cast<std::uint32_t>(visiteurs);

@@ -29,7 +29,9 @@ int main() {
     return 1;
   }
   if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    std::fprintf(stderr, "Foulées: la distance doit être un nombre entier de mètres\n");
+    // A number that was read is outside the range: say which range.
+    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+    std::fprintf(stderr, "Foulées: la distance doit être un nombre entier%s\n", plage);
     return 1;
   }
   const int distance = static_cast<int>(lu);

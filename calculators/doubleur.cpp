@@ -34,7 +34,9 @@ int main() {
     return 1;
   }
   if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    std::fprintf(stderr, "doubleur: un nombre entier était attendu\n");
+    // A number that was read is outside the range: say which range.
+    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+    std::fprintf(stderr, "doubleur: la valeur doit être un nombre entier%s\n", plage);
     return 1;
   }
   *p = static_cast<int>(lu);

@@ -49,13 +49,20 @@ int main() {
     return 1;
   }
   if (convertis != 1) {
-    std::fprintf(stderr, "telescopage: un nombre réel était attendu\n");
+    std::fprintf(stderr, "telescopage: la valeur doit être un nombre réel\n");
+    return 1;
+  }
+  if (std::isnan(reel)) {
+    std::fprintf(stderr, "telescopage: ce réel n'est pas un nombre (NaN) : il n'a pas de partie entière\n");
+    return 1;
+  }
+  if (std::isinf(reel)) {
+    std::fprintf(stderr, "telescopage: ce réel est infini : il n'a pas de partie entière\n");
     return 1;
   }
   const double tronque = std::trunc(static_cast<double>(reel));
-  // Also false for a NaN.
-  if (!(tronque >= -2147483648.0 && tronque <= 2147483647.0)) {
-    std::fprintf(stderr, "telescopage: la partie entière de ce réel ne tient pas sur 32 bits\n");
+  if (tronque < -2147483648.0 || tronque > 2147483647.0) {
+    std::fprintf(stderr, "telescopage: la partie entière de ce réel doit être de -2147483648 à 2147483647\n");
     return 1;
   }
   const int entier = static_cast<int>(tronque);

@@ -25,7 +25,9 @@ int main() {
     return 1;
   }
   if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    std::fprintf(stderr, "Debordement: un nombre entier était attendu\n");
+    // A number that was read is outside the range: say which range.
+    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+    std::fprintf(stderr, "Debordement: la valeur doit être un nombre entier%s\n", plage);
     return 1;
   }
   // Keeps the low 8 bits, as a signed value from -128 to 127 (modulo 256 since C++20).

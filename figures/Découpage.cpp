@@ -63,7 +63,9 @@ int main() {
       return 1;
     }
     if (convertis != 1 || hauteur < INT32_MIN || hauteur > INT32_MAX) {
-      std::fprintf(stderr, "Découpage: la hauteur doit être un nombre entier\n");
+      // A number that was read is outside the range: say which range.
+      const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+      std::fprintf(stderr, "Découpage: la hauteur doit être un nombre entier%s\n", plage);
       return 1;
     }
     if (choix == 'c') carre(static_cast<int>(hauteur));

@@ -31,8 +31,10 @@ bool lire(int& valeur, int position) {
     return false;
   }
   if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    if (position == 0) std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un nombre entier\n");
-    else std::fprintf(stderr, "Singletons: la valeur %d doit être un nombre entier\n", position);
+    // A number that was read is outside the range: say which range.
+    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
+    if (position == 0) std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un nombre entier%s\n", plage);
+    else std::fprintf(stderr, "Singletons: la valeur %d doit être un nombre entier%s\n", position, plage);
     return false;
   }
   valeur = static_cast<int>(lu);

@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Laps, Foulees, testing::ValuesIn(std::vector<Case>{
   foulees("-500", ""),
   foulees("-2147483648", ""),
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
+   .err = "Foulées: la distance doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
+   .err = "Foulées: la distance doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
   {.name = "no_number", .input = "loin\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier de mètres\n", .status = 1},
+   .err = "Foulées: la distance doit être un nombre entier\n", .status = 1},
 }), essai::case_name);
 
 // ---- Affluence
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
   {.name = "end_of_input_on_friday", .input = "1 2 3 4", .out = jours(5),
    .err = "Affluence: le nombre de visiteurs du vendredi doit être un nombre entier\n", .status = 1},
   {.name = "beyond_32_bits", .input = "4294967296 0 0 0 0", .out = jours(1),
-   .err = "Affluence: le nombre de visiteurs du lundi doit être un nombre entier\n", .status = 1},
+   .err = "Affluence: le nombre de visiteurs du lundi doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
 }), essai::case_name);
 
 TEST(AffluencePrompt, EachPromptIsSeenBeforeItsRead) {
@@ -175,7 +175,8 @@ TEST(AffluenceEdges, EveryDayTakesTheWholeRangeAndNoMore) {
     for (const char* value : {"2147483648", "-2147483649"}) {
       const auto r = essai::run(programs::affluence, {.input = typed(value)});
       EXPECT_EQ(r.out, jours(day + 1)) << value;
-      EXPECT_EQ(r.err, std::string("Affluence: le nombre de visiteurs du ") + days[day] + " doit être un nombre entier\n");
+      EXPECT_EQ(r.err, std::string("Affluence: le nombre de visiteurs du ") + days[day] +
+                           " doit être un nombre entier de -2147483648 à 2147483647\n");
       EXPECT_EQ(r.status, 1) << value;
     }
   }
@@ -203,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Double, Doubleur, testing::ValuesIn(std::vector<Case>{
   doubleur("wraps_to_highest", "-1073741825", "2147483646"),
   doubleur("lowest_wraps_to_zero", "-2147483648", "0"),
   {.name = "no_number", .input = "deux\n", .out = entier,
-   .err = "doubleur: un nombre entier était attendu\n", .status = 1},
+   .err = "doubleur: la valeur doit être un nombre entier\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = entier,
-   .err = "doubleur: un nombre entier était attendu\n", .status = 1},
+   .err = "doubleur: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
-   .err = "doubleur: un nombre entier était attendu\n", .status = 1},
+   .err = "doubleur: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
 }), essai::case_name);
 
 // ---- telescopage
@@ -219,7 +220,9 @@ Case telescopage(std::string name, std::string typed, std::string written) {
           .out = reel + " L'écriture scientifique de ce réel est : " + std::move(written)};
 }
 
-const std::string hors = "telescopage: la partie entière de ce réel ne tient pas sur 32 bits\n";
+const std::string hors = "telescopage: la partie entière de ce réel doit être de -2147483648 à 2147483647\n";
+const std::string infini = "telescopage: ce réel est infini : il n'a pas de partie entière\n";
+const std::string pas_un_nombre = "telescopage: ce réel n'est pas un nombre (NaN) : il n'a pas de partie entière\n";
 
 class Telescopage : public testing::TestWithParam<Case> {};
 TEST_P(Telescopage, Runs) { essai::expect_case(programs::telescopage, GetParam()); }
@@ -247,10 +250,15 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
   telescopage("smallest_subnormal", "1e-45", "0 x 110^-45"),
   {.name = "integer_part_too_large", .input = "2147483648\n", .out = reel, .err = hors, .status = 1},
   {.name = "integer_part_too_small", .input = "-3e9\n", .out = reel, .err = hors, .status = 1},
-  {.name = "infinity", .input = "inf\n", .out = reel, .err = hors, .status = 1},
-  {.name = "nan", .input = "nan\n", .out = reel, .err = hors, .status = 1},
+  // An infinity or a NaN has no integer part at all: not said to be too large.
+  {.name = "infinity", .input = "inf\n", .out = reel, .err = infini, .status = 1},
+  {.name = "minus_infinity", .input = "-inf\n", .out = reel, .err = infini, .status = 1},
+  {.name = "overflow_to_infinity", .input = "1e39\n", .out = reel, .err = infini, .status = 1},
+  {.name = "nan", .input = "nan\n", .out = reel, .err = pas_un_nombre, .status = 1},
+  {.name = "negative_nan", .input = "-nan\n", .out = reel, .err = pas_un_nombre, .status = 1},
+  {.name = "largest_integer_part", .input = "2147483520\n", .out = reel + " L'écriture scientifique de ce réel est : 2147483520 x 010^-0"},
   {.name = "no_number", .input = "pi\n", .out = reel,
-   .err = "telescopage: un nombre réel était attendu\n", .status = 1},
+   .err = "telescopage: la valeur doit être un nombre réel\n", .status = 1},
 }), essai::case_name);
 
 // The decimals are cut from a text written into a buffer: only the bytes written may be read.

@@ -12,6 +12,7 @@ using essai::repeat;
 const std::string menu = " t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ";
 const std::string hauteur = "Hauteur \n";
 const std::string erreur = "Découpage: la hauteur doit être un nombre entier\n";
+const std::string hors = "Découpage: la hauteur doit être un nombre entier de -2147483648 à 2147483647\n";
 
 std::string carre(int h) { return "*****\n" + repeat("*   *\n", h < 0 ? 0 : h + 1) + "*****"; }
 
@@ -51,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Menu, Decoupage, testing::ValuesIn(std::vector<Case>{
   {.name = "height_no_number", .input = "c\nabc\n", .out = menu + hauteur, .err = erreur, .status = 1},
   {.name = "height_end_of_input", .input = "t\n", .out = menu + hauteur, .err = erreur, .status = 1},
   // "%d" would wrap 4294967298 to 2 and draw a figure.
-  {.name = "height_beyond_32_bits", .input = "c\n4294967298\n", .out = menu + hauteur, .err = erreur, .status = 1},
-  {.name = "height_just_beyond_32_bits", .input = "t\n2147483648\n", .out = menu + hauteur, .err = erreur, .status = 1},
-  {.name = "height_below_32_bits", .input = "c\n-2147483649\n", .out = menu + hauteur, .err = erreur, .status = 1},
+  {.name = "height_beyond_32_bits", .input = "c\n4294967298\n", .out = menu + hauteur, .err = hors, .status = 1},
+  {.name = "height_just_beyond_32_bits", .input = "t\n2147483648\n", .out = menu + hauteur, .err = hors, .status = 1},
+  {.name = "height_below_32_bits", .input = "c\n-2147483649\n", .out = menu + hauteur, .err = hors, .status = 1},
 }), essai::case_name);
 
 TEST(DecoupagePrompt, ChoiceAndHeightPromptsAreSeenBeforeTheReads) {

@@ -36,6 +36,7 @@ std::string tableau(std::initializer_list<int> table) {
 }
 
 const std::string compte_refuse = "Singletons: le nombre d'entiers doit être un nombre entier\n";
+const std::string compte_hors = "Singletons: le nombre d'entiers doit être un nombre entier de -2147483648 à 2147483647\n";
 
 class Singletons : public testing::TestWithParam<Case> {};
 TEST_P(Singletons, Runs) { essai::expect_case(programs::singletons, GetParam()); }
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "count_no_number", .input = "trois\n", .out = combien, .err = compte_refuse, .status = 1},
   {.name = "count_end_of_input", .input = "", .out = combien, .err = compte_refuse, .status = 1},
   // "%d" would wrap 4294967299 to 3 and ask for three values.
-  {.name = "count_beyond_32_bits", .input = "4294967299 1 2 3", .out = combien, .err = compte_refuse, .status = 1},
+  {.name = "count_beyond_32_bits", .input = "4294967299 1 2 3", .out = combien, .err = compte_hors, .status = 1},
   // The table grows with what is typed: a huge count costs nothing until values come.
   {.name = "huge_count_then_end_of_input", .input = "2000000000 1 2", .out = combien + valeurs({1, 2, 3}),
    .err = "Singletons: la valeur 3 doit être un nombre entier\n", .status = 1},
@@ -65,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "value_no_number", .input = "2 1 x", .out = combien + valeurs({1, 2}),
    .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
   {.name = "value_below_32_bits", .input = "1 -2147483649", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
   {.name = "value_beyond_32_bits", .input = "1 2147483648", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
   // Far outside: the digits must not wrap back into the range.
   {.name = "value_far_below_32_bits", .input = "1 -21474836480", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
-  {.name = "count_below_32_bits", .input = "-2147483649", .out = combien, .err = compte_refuse, .status = 1},
-  {.name = "count_just_beyond_32_bits", .input = "2147483648 1", .out = combien, .err = compte_refuse, .status = 1},
+   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+  {.name = "count_below_32_bits", .input = "-2147483649", .out = combien, .err = compte_hors, .status = 1},
+  {.name = "count_just_beyond_32_bits", .input = "2147483648 1", .out = combien, .err = compte_hors, .status = 1},
   {.name = "count_lowest", .input = "-2147483648 1", .out = combien + "\n\n"},
   {.name = "count_highest_then_end_of_input", .input = "2147483647", .out = combien + valeurs({1}),
    .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
