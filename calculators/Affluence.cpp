@@ -3,11 +3,16 @@
 // Asks for each day's count in turn, adds the five counts with 32-bit wrap-around, and writes
 // their mean divided in binary32, so that 300.2 comes out as 300.200012.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   constexpr const char* jours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi"};
   constexpr float nombre = 5.0f;
 

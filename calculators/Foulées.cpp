@@ -4,6 +4,7 @@
 // 96 metres or more are left. Division truncates toward zero, so from -191 to -1 no lap is made,
 // and below that nothing is written at all.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,10 @@ constexpr int tour = 192;
 constexpr int demi = 95;  // a rest above this is half a lap
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("Entrez une distance en mètres : ");
   std::fflush(stdout);
   // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then

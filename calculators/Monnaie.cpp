@@ -4,6 +4,7 @@
 // values and every operation on them is rounded on its own: 8.11 is paid as 261.99993... cents,
 // so its last cent is lost, and the counts written follow from that rounding.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,10 @@ constexpr float un = 1.0f;
 constexpr float plafond = 4294967296.0f;
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("Combien avez vous payé ? :");
   std::fflush(stdout);
   float paye = 0.0f;

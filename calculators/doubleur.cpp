@@ -3,6 +3,7 @@
 // The integer typed is checked against the 32-bit range, then stored into `valeur` through the
 // pointer `p`, and read back through `p` to be doubled.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,10 @@ int somme(int n, int m) {
 }
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   int valeur = 0;
   int* const p = &valeur;
 

@@ -5,6 +5,7 @@
 // and N the number of those decimals, so that E + F x 10^-N reads back as the real.
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,10 @@ int decimales(float reel, int& compte) {
 }
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("rentrez un réel :");
   std::fflush(stdout);
   float reel = 0.0f;

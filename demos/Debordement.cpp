@@ -3,11 +3,16 @@
 // Reads an integer and writes the byte that its low eight bits make, then a newline: 321 and
 // -191 both give "A". The byte is written raw, NUL and bytes above 127 included.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("Entrez un entier : ");
   std::fflush(stdout);
   // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then

@@ -4,10 +4,15 @@
 // its sign bit is set on x86 and in armel's software floating point, so the last line is "-nan"
 // there, and clear on ARM's, POWER's, s390x's and MIPS's floating-point units, "nan".
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // volatile: the divisions must run on the processor. Folded by the compiler, 0/0 gives a NaN
   // without its sign bit and the last line would read "nan".
   volatile double zero = 0.0;

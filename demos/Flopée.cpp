@@ -3,12 +3,17 @@
 // The test follows the write, so the first cube past the limit, 1000000000, is written too:
 // 1001 lines.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
 constexpr int limite = 999999999;
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   int compteur = 0;
   int cube = 0;
   do {

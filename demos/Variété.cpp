@@ -3,10 +3,15 @@
 // Each constant is passed in the very type that its conversion takes (the narrow ones reach
 // printf promoted to int); the list is framed by the character code 55, the digit 7, twice.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("%c%c\n", 55, 55);
   std::printf("%hhu\n", static_cast<unsigned char>(77));
   std::printf("%hd\n", static_cast<short>(77));

@@ -7,6 +7,7 @@
 // choice. Drawing stops as soon as standard output reports an error, so that a tall figure whose
 // output is lost (a full disk, a reader gone) ends at once instead of writing on for years.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,10 @@ void triangle(int h) {
 }
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::puts(" t) Triangle");
   std::puts(" c) Carré ");
   std::puts(" q) Quitter");

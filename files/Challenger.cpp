@@ -4,6 +4,7 @@
 // first eleven records are listed in file order as "%09d %s". The file is only read. Exit
 // statuses: 1 when it cannot be opened, 2 when it ends inside a record or cannot be read.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,10 @@ constexpr char chemin[] = CHALLENGER_DOSSIER "/Fichiers/top10";
 constexpr int passes = 11;
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::FILE* const fichier = std::fopen(chemin, "r");
   if (fichier == nullptr) {
     const int erreur = errno;

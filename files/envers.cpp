@@ -3,6 +3,7 @@
 // The reversal is of bytes, not of characters: a character that UTF-8 encodes in several bytes
 // comes out with its bytes reversed.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,10 @@ void envers(const char* texte) {
 }
 
 int main(int argc, char* argv[]) {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   const bool texte = argc >= 2;
   if (texte) envers(argv[1]);
   else std::printf("usage : %s <texte>\n", argc > 0 ? argv[0] : "envers");

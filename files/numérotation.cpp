@@ -3,12 +3,17 @@
 // Reads "tkt" in pieces of at most 79 bytes, each ending after a newline where one comes sooner,
 // and writes each piece after its number and a hyphen: a long line gets a number every 79 bytes.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
 constexpr char nom[] = "tkt";
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::FILE* const fichier = std::fopen(nom, "r");
   if (fichier == nullptr) {
     std::fprintf(stderr, "numérotation: %s : %s\n", nom, std::strerror(errno));

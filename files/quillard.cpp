@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
@@ -16,6 +17,10 @@ constexpr std::size_t morceau = 256;
 constexpr char invite[] = "Numb --> ";
 
 int main(int argc, char* argv[]) {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // A prompt that nobody reads any more (the reader of standard output gone) must not end the
   // copy, and a file past the size limit is a failed write like any other: both signals would
   // kill the program where a failed call can be told and reported.

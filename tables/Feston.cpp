@@ -3,6 +3,7 @@
 // The generator is seeded with the clock's seconds; each hole takes its row from one draw and
 // its column from the next. A cell drawn twice is punched once, so 1 to 21 zeros show.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,10 @@ constexpr int colonnes = 20;
 constexpr int trous = 21;
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   int grille[rangees][colonnes];
   for (auto& rangee : grille)
     for (int& cellule : rangee) cellule = 1;

@@ -3,6 +3,7 @@
 // The generator is seeded with the clock's seconds, so two runs in the same second print the
 // same row.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,10 @@
 constexpr int taille = 10;
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   int rangee[taille];
   for (int& valeur : rangee) valeur = std::rand() % 101 - 50;

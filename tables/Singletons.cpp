@@ -4,6 +4,7 @@
 // table is refused without a word and the same position is asked again. Prints the table as one
 // line of values between two border lines, the last one without a newline.
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,10 @@ bool lire(int& valeur, int position) {
 }
 
 int main() {
+  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
+  // numbers are still read and written as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   std::printf("Combien d'entiers voulez-vous entrer ? :");
   int compte = 0;
   if (!lire(compte, 0)) return 1;

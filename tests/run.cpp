@@ -21,6 +21,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -45,9 +46,14 @@ void ignore_sigpipe_here() {
   (void)done;
 }
 
+// The test's environment, in the C locale whatever the test's own (the system's reasons in
+// English, as the tables expect), then `extra`.
 std::vector<std::string> environment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!std::string_view(*e).starts_with("LC_ALL=") && !std::string_view(*e).starts_with("LANGUAGE="))
+      env.emplace_back(*e);
+  env.emplace_back("LC_ALL=C");
   for (const auto& add : extra) {
     const auto name = add.substr(0, add.find('=') + 1);
     std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });

@@ -1,6 +1,9 @@
 // What every program of the suite keeps: how it is linked.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <string.h>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -345,6 +348,45 @@ TEST_P(Faults, TheSameWhateverTheNameThatStartsIt) {
   EXPECT_EQ(results[1].err, results[0].err);
   EXPECT_EQ(results[1].status, results[0].status);
   EXPECT_EQ(results[1].status, 0) << results[1].err;
+}
+
+// In a French locale the system's reasons come in French, and standard output keeps the very
+// bytes it has in C: no number is read or written in another way.
+TEST_P(Faults, TheSameBytesInAFrenchLocale) {
+  const locale_t francais = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
+  if (francais == nullptr) GTEST_SKIP() << "the locale fr_FR.UTF-8 is not installed (locale-gen)";
+  freelocale(francais);
+  const Program& p = GetParam();
+  const std::vector<std::string> horloge = {std::string("LD_PRELOAD=") + HORLOGE, "ESSAI_HORLOGE=1766375528",
+                                            "ASAN_OPTIONS=verify_asan_link_order=0"};
+  std::vector<essai::Result> results;
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=fr_FR.UTF-8"}) {
+    essai::Scratch dir;
+    lay_files(dir.path());
+    auto env = horloge;
+    env.emplace_back(locale);
+    results.push_back(essai::run(p.path, {.args = p.args, .input = p.input, .dir = dir.path(), .env = env}));
+  }
+  EXPECT_EQ(results[1].fault, "");
+  EXPECT_EQ(essai::shown(results[1].out), essai::shown(results[0].out));
+  EXPECT_EQ(results[1].err, "");
+  EXPECT_EQ(results[1].status, 0);
+}
+
+TEST(Locale, TheSystemsReasonInFrench) {
+  const locale_t francais = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
+  if (francais == nullptr) GTEST_SKIP() << "the locale fr_FR.UTF-8 is not installed (locale-gen)";
+  // What this system says in French, or in English where its translations are not installed.
+  const std::string absent = strerror_l(ENOENT, francais);
+  const std::string plein = strerror_l(ENOSPC, francais);
+  freelocale(francais);
+  essai::Scratch dir;
+  const auto r = essai::run(programs::numerotation, {.dir = dir.path(), .env = {"LC_ALL=fr_FR.UTF-8"}});
+  EXPECT_EQ(r.err, "numérotation: tkt : " + absent + "\n");
+  EXPECT_EQ(r.status, 1);
+  const auto full = essai::run(programs::envers, {.args = {"abc"}, .env = {"LC_ALL=fr_FR.UTF-8"}, .out = essai::Stream::dev_full});
+  EXPECT_EQ(full.err, "envers: écriture impossible : " + plein + "\n");
+  EXPECT_EQ(full.status, 1);
 }
 
 Program program(const fs::path& path) {
