@@ -1,5 +1,7 @@
 # Shared by the benchmark scripts: where the programs are, and how a run is measured.
 set -euo pipefail
+# Figures written and read with a point, whatever the user's locale.
+export LC_ALL=C
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=${BIN:-$top/build/release/bin}
 work=$(mktemp -d)
