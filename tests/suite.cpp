@@ -458,8 +458,98 @@ TEST(ManualPages, OnePerProgram) {
   EXPECT_EQ(names, expected);
 }
 
+// The lines of each example of a page's EXEMPLES section, as a reader sees them: "$ " begins
+// a command, the lines after it are what it writes.
+std::vector<std::vector<std::string>> examples(const fs::path& page) {
+  std::istringstream text(essai::read_file(page));
+  std::vector<std::vector<std::string>> found;
+  bool section = false, example = false;
+  for (std::string line; std::getline(text, line);) {
+    if (line.starts_with(".SH")) section = line == ".SH EXEMPLES";
+    if (!section) continue;
+    if (line == ".EX") {
+      example = true;
+      found.emplace_back();
+      continue;
+    }
+    if (line == ".EE") example = false;
+    if (!example) continue;
+    std::string seen;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '\\' || i + 1 == line.size()) {
+        seen += line[i];
+        continue;
+      }
+      const char next = line[++i];
+      if (next == 'e') seen += '\\';
+      else if (next == '-') seen += '-';
+      else if (next != '&') seen += std::string{'\\', next};
+    }
+    found.back().push_back(seen);
+  }
+  return found;
+}
+
+// Every example of every page, typed as printed into a shell that finds the programs by the
+// names this layout gives them, writes what the page shows ("..." standing for the rest). The
+// clock is fixed at the second the random examples were drawn at.
+TEST(ManualPages, ExamplesRunAsPrinted) {
+  if (!programs::emulator.empty()) GTEST_SKIP() << "the shell cannot start programs built for another machine";
+  std::string path = programs::singletons.parent_path().string();
+#ifndef INSTALLES
+  // Challenger as built for the tests, listing the sample score file.
+  path = programs::challenger_essai.parent_path().string() + ":" + path;
+  fs::create_directories(scores.parent_path());
+  fs::copy_file(fs::path(SOURCES) / "share" / "top10", scores, fs::copy_options::overwrite_existing);
+#endif
+  volatile double zero = 0.0;
+  char nan[16];
+  std::snprintf(nan, sizeof nan, "%f", -0.0 / zero);
+  auto pages = programs::pages;
+  for (const auto& page : pages) {
+    essai::Scratch dir;
+    for (const auto& example : examples(page)) {
+      std::vector<std::size_t> commands;
+      for (std::size_t i = 0; i < example.size(); ++i)
+        if (example[i].starts_with("$ ")) commands.push_back(i);
+      for (std::size_t c = 0; c < commands.size(); ++c) {
+        const std::string command = example[commands[c]].substr(2);
+        SCOPED_TRACE(page.filename().string() + ": " + command);
+        const std::size_t end = c + 1 < commands.size() ? commands[c + 1] : example.size();
+        std::string shown_out;
+        bool elided = false;
+        for (std::size_t i = commands[c] + 1; i < end; ++i) {
+          if (example[i] == "...") {
+            elided = true;
+            break;
+          }
+          // The NaN that the page shows for amd64 is this machine's own.
+          shown_out += (example[i] == "-nan" && page.stem().string().starts_with("Extr") ? nan : example[i]) + "\n";
+        }
+        const auto r = essai::run("/bin/sh", {.args = {"-c", command}, .dir = dir.path(),
+                                             .env = {"PATH=" + path + ":/usr/bin:/bin", std::string("LD_PRELOAD=") + HORLOGE,
+                                                     "ESSAI_HORLOGE=1766375528", "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                             .built = false});
+        // The shell's next prompt comes after an output that ends without a newline.
+        std::string out = r.out;
+        if (!out.empty() && !out.ends_with('\n')) out += '\n';
+        if (elided) out = out.substr(0, shown_out.size());
+        EXPECT_EQ(r.fault, "");
+        EXPECT_EQ(essai::shown(out), essai::shown(shown_out));
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+      }
+    }
+  }
+#ifndef INSTALLES
+  fs::remove_all(scores);
+#endif
+}
+
 TEST(ManualPages, LintClean) {
-  for (const auto& page : programs::pages) {
+  auto pages = programs::pages;
+  pages.push_back(programs::suite_page);
+  for (const auto& page : pages) {
     const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", page.string()}, .built = false});
     EXPECT_EQ(r.status, 0) << page;
     EXPECT_EQ(r.out + r.err, "") << page;
