@@ -268,6 +268,9 @@ TEST(TelescopageMemory, OnlyTheDecimalsWrittenAreRead) {
 #ifdef SANITIZED
   GTEST_SKIP() << "valgrind cannot run a program built with the sanitizers";
 #endif
+#ifdef NATIF
+  GTEST_SKIP() << "built for this processor: valgrind may not know all of its instructions";
+#endif
   if (!programs::emulator.empty()) GTEST_SKIP() << "valgrind runs this machine's programs only";
   for (const char* typed : {"3.75", "-3.75", "0.05", "2.0001", "0.123456789", "7e-42", "1e-45", "-1.17549435e-38"}) {
     SCOPED_TRACE(typed);
