@@ -127,6 +127,23 @@ Command command(const std::filesystem::path& program, const std::string& argv0, 
   return {words.front(), words};
 }
 
+// Waits until `pid` is blocked in a call on descriptor 0, its read of standard input: a read
+// that begins after a terminal hung up meets the end of the file, one already waiting fails
+// (EIO). Under an emulator the call is the emulator's own, on the same descriptor.
+void wait_for_read(pid_t pid, Clock::time_point deadline) {
+  const std::string file = "/proc/" + std::to_string(pid) + "/syscall";
+  while (Clock::now() < deadline) {
+    std::ifstream in(file);
+    std::string call, descriptor;
+    if (!(in >> call >> descriptor)) {
+      usleep(100000);  // no such file here: time enough to reach the read
+      return;
+    }
+    if (call != "running" && descriptor == "0x0") return;
+    usleep(1000);
+  }
+}
+
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -376,6 +393,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
     const ssize_t n = write(master, exchange.answer.data(), exchange.answer.size());
     if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the terminal");
   }
+  if (result.fault.empty()) wait_for_read(pid, deadline);
   close(master);
   for (;;) {
     pollfd fd{err[0], POLLIN, 0};
