@@ -1,7 +1,7 @@
 # Builds for another Debian architecture with Debian's cross compiler for it, and runs what was
 # built (the tests, and through them the programs) under qemu-user, without binfmt_misc.
 #   CROISE_TRIPLET  the GNU triplet of the target, as in g++-<triplet> (aarch64-linux-gnu)
-#   CROISE_QEMU     the qemu-user binary for it (qemu-aarch64-static); empty when this machine
+#   CROISE_QEMU     the qemu-user binary for it (qemu-aarch64); empty when this machine
 #                   runs the target's code itself (i386 on x86-64)
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROISE_TRIPLET CROISE_QEMU)
 if(NOT CROISE_TRIPLET)

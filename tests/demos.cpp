@@ -1,7 +1,7 @@
 // The value demonstrations: fixed outputs, whatever the arguments and the input.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdio>
 
 #include "programs.hpp"
 #include "table.hpp"
@@ -18,15 +18,21 @@ std::string cubes() {
 
 // The NaN that 0/0 gives when it is divided at run time, as "%f" writes it: the default NaN of
 // the machine's floating point. Its sign bit is set on x86 and in the software floating point
-// of armel, clear on the other machines Debian builds for.
+// of armel, clear on the other machines Debian builds for that are known here. On any other,
+// it is what the same division gives in this test at run time.
+std::string nan_delivered() {
 #if defined(__x86_64__) || defined(__i386__) || (defined(__arm__) && defined(__SOFTFP__))
-constexpr const char* nan_delivered = "-nan";
+  return "-nan";
 #elif defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__) || defined(__s390x__) || \
-    defined(__mips64)
-constexpr const char* nan_delivered = "nan";
+    defined(__mips64) || (defined(__riscv) && __riscv_xlen == 64) || defined(__loongarch64)
+  return "nan";
 #else
-#error "which NaN does 0/0 give on this machine?"
+  volatile double zero = 0.0;
+  char text[16];
+  std::snprintf(text, sizeof text, "%f", -0.0 / zero);
+  return text;
 #endif
+}
 
 struct Fixed {
   const char* name;
@@ -40,7 +46,7 @@ const std::vector<Fixed> fixed = {
   {"Variete", programs::variete,
    "77\n77\n77\n77\n77\n77\n77\n77\n77\n77\n77.000000\n77.000000\n77.000000\n77\n77\n"},
   // On x86, "nan" without its sign would mean the compiler folded 0/0 instead of the processor.
-  {"Extremites", programs::extremites, std::string("inf\n-inf\n") + nan_delivered + "\n"},
+  {"Extremites", programs::extremites, "inf\n-inf\n" + nan_delivered() + "\n"},
   // Rounded from the exact value ...1213554...: the twelfth decimal is 4.
   {"Poussiere", programs::poussiere, "12345.678910111214\n"},
   {"Flopee", programs::flopee, cubes()},
@@ -65,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Demo, testing::ValuesIn(fixed),
 
 TEST(DemoSizes, AsDocumented) {
   EXPECT_EQ(fixed[0].out.size(), 66u);
-  EXPECT_EQ(fixed[1].out.size(), 10u + std::strlen(nan_delivered));
+  EXPECT_EQ(fixed[1].out.size(), 10u + nan_delivered().size());
   EXPECT_EQ(fixed[2].out.size(), 19u);
   EXPECT_EQ(fixed[3].out.size(), 9143u);
   EXPECT_TRUE(fixed[3].out.ends_with("994011992\n997002999\n1000000000\n"));

@@ -1,10 +1,12 @@
 // What every program of the suite keeps: how it is linked.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <locale.h>
 #include <string.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -36,26 +38,55 @@ const std::vector<Linked> all = {
 
 class Linking : public testing::TestWithParam<Linked> {};
 
-// The dynamic loader of the machine the programs are built for, as Debian names it.
+// The dynamic loader that a program names in its PT_INTERP header, read from its file (the
+// programs are built for the machine this test runs on, in its byte order).
+std::string interpreter(const std::filesystem::path& program) {
+  const std::string elf = essai::read_file(program);
+  const bool wide = elf.size() > EI_CLASS && elf[EI_CLASS] == ELFCLASS64;
+  const auto header = [&](auto ehdr, auto phdr) -> std::string {
+    if (elf.size() < sizeof ehdr) return {};
+    std::memcpy(&ehdr, elf.data(), sizeof ehdr);
+    for (std::size_t i = 0; i < ehdr.e_phnum; ++i) {
+      const std::size_t at = ehdr.e_phoff + i * sizeof phdr;
+      if (at + sizeof phdr > elf.size()) return {};
+      std::memcpy(&phdr, elf.data() + at, sizeof phdr);
+      if (phdr.p_type == PT_INTERP && phdr.p_offset + phdr.p_filesz <= elf.size())
+        return std::string(elf.c_str() + phdr.p_offset);
+    }
+    return {};
+  };
+  return wide ? header(Elf64_Ehdr{}, Elf64_Phdr{}) : header(Elf32_Ehdr{}, Elf32_Phdr{});
+}
+
+// The loader of the machines Debian builds for, as Debian names it; on any other machine, the
+// one the programs name.
+std::string loader_of_this_machine() {
 #if defined(__x86_64__)
-constexpr const char* loader = "/lib64/ld-linux-x86-64.so.2";
+  return "/lib64/ld-linux-x86-64.so.2";
 #elif defined(__i386__)
-constexpr const char* loader = "/lib/ld-linux.so.2";
+  return "/lib/ld-linux.so.2";
 #elif defined(__aarch64__)
-constexpr const char* loader = "/lib/ld-linux-aarch64.so.1";
+  return "/lib/ld-linux-aarch64.so.1";
 #elif defined(__arm__) && defined(__ARM_PCS_VFP)
-constexpr const char* loader = "/lib/ld-linux-armhf.so.3";
+  return "/lib/ld-linux-armhf.so.3";
 #elif defined(__arm__)
-constexpr const char* loader = "/lib/ld-linux.so.3";
+  return "/lib/ld-linux.so.3";
 #elif defined(__powerpc64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr const char* loader = "/lib64/ld64.so.2";
+  return "/lib64/ld64.so.2";
 #elif defined(__s390x__)
-constexpr const char* loader = "/lib/ld64.so.1";
+  return "/lib/ld64.so.1";
 #elif defined(__mips64) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr const char* loader = "/lib64/ld.so.1";
+  return "/lib64/ld.so.1";
+#elif defined(__riscv) && __riscv_xlen == 64
+  return "/lib/ld-linux-riscv64-lp64d.so.1";
+#elif defined(__loongarch64)
+  return "/lib64/ld-linux-loongarch-lp64d.so.1";
 #else
-#error "which dynamic loader does this machine use?"
+  return interpreter(programs::singletons);
 #endif
+}
+
+const std::string loader = loader_of_this_machine();
 
 // A program that loads the C++ runtime takes about twice as long to start as the same program
 // in C; only the C library (and the math library where it is used) may be loaded. The loader
@@ -85,6 +116,7 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
   }
   EXPECT_TRUE(loaded.contains("libc.so.6"));
   EXPECT_TRUE(loaded.contains(loader));
+  EXPECT_EQ(interpreter(GetParam().program), loader);
   if (GetParam().math) {
     EXPECT_TRUE(loaded.contains("libm.so.6"));
   }
