@@ -27,6 +27,9 @@ if(CROISE_QEMU)
   find_program(emulateur "${CROISE_QEMU}" REQUIRED)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${emulateur};-L;/usr/${CROISE_TRIPLET}")
   set(CROISE_ARGV0 "-0")
+  # The loader's variables (LD_PRELOAD) are for the program, not for a qemu that the host's
+  # loader starts: they are given to qemu with -E.
+  set(CROISE_ENV "-E")
 else()
   # The processor runs the target's code: only the loader and the libraries are not where the
   # programs look for them. (qemu-i386 7.2 also hangs in the child of every fork of a

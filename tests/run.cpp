@@ -120,9 +120,18 @@ struct Command {
   std::vector<std::string> words;  // its argv, before the program's own arguments
 };
 
-Command command(const std::filesystem::path& program, const std::string& argv0, bool built) {
+// The dynamic loader's variables (LD_PRELOAD, LD_TRACE_LOADED_OBJECTS) of `env` go to an emulator
+// that has an option for the program's environment, and are taken out of `env`: the host's
+// loader would act on the emulator itself.
+Command command(const std::filesystem::path& program, const std::string& argv0, bool built,
+                std::vector<std::string>* env = nullptr) {
   if (!built || programs::emulator.empty()) return {program.string(), {argv0}};
   std::vector<std::string> words = programs::emulator;
+  if (env != nullptr && !programs::emulator_env.empty()) {
+    for (const auto& e : *env)
+      if (e.starts_with("LD_")) words.insert(words.end(), {programs::emulator_env, e});
+    std::erase_if(*env, [](const std::string& e) { return e.starts_with("LD_"); });
+  }
   words.insert(words.end(), {programs::emulator_argv0, argv0, program.string()});
   return {words.front(), words};
 }
@@ -176,9 +185,9 @@ Result run(const std::filesystem::path& program, const Run& how) {
     from_out = -1;
   }
 
-  auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built);
-  args.insert(args.end(), how.args.begin(), how.args.end());
   auto env = environment(how.env);
+  auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built, &env);
+  args.insert(args.end(), how.args.begin(), how.args.end());
   auto argv = pointers(args);
   auto envp = pointers(env);
 
