@@ -2,7 +2,8 @@
 //
 // 1/0 is +infinity and -1/0 is -infinity; -0/0 is invalid and gives the machine's default NaN:
 // its sign bit is set on x86 and in armel's software floating point, so the last line is "-nan"
-// there, and clear on ARM's, POWER's, s390x's and MIPS's floating-point units, "nan".
+// there, and clear on the floating-point units of ARM, POWER, s390x, RISC-V, LoongArch and
+// MIPS, "nan".
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
