@@ -158,6 +158,40 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// Reads what a program shows on `screen` into `shown` until what came after its first `since`
+// bytes ends with `wanted` (`wanted` empty: until the program lets go of the screen); false at
+// the deadline, or when the screen closes before `wanted` came.
+bool read_until(int screen, std::string& shown, std::size_t since, const std::string& wanted,
+                Clock::time_point deadline) {
+  while (wanted.empty() || shown.size() < since + wanted.size() || !shown.ends_with(wanted)) {
+    pollfd fd{screen, POLLIN, 0};
+    const int ready = poll(&fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(screen, buffer, sizeof buffer);
+    if (n <= 0) return wanted.empty();  // EIO or end of file: the program has let go of the screen
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes each answer to `to` once the screen ends with its prompt; the result's fault says which
+// prompt never came.
+void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& result,
+            Clock::time_point deadline) {
+  std::size_t answered = 0;
+  for (const auto& exchange : exchanges) {
+    if (!read_until(screen, result.out, answered, exchange.prompt, deadline)) {
+      result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
+      return;
+    }
+    answered = result.out.size();
+    const ssize_t n = write(to, exchange.answer.data(), exchange.answer.size());
+    if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
+  }
+}
+
 }  // namespace
 
 Result run(const std::filesystem::path& program, const Run& how) {
@@ -316,34 +350,9 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
 
   Result result;
   const auto deadline = Clock::now() + timeout;
-  // Reads what the program shows until what it has shown since the last answer ends with
-  // `wanted` (or, when empty, until it has closed the terminal); false at the deadline.
-  std::size_t answered = 0;
-  auto read_until = [&](const std::string& wanted) {
-    while (wanted.empty() || result.out.size() < answered + wanted.size() ||
-           !result.out.ends_with(wanted)) {
-      pollfd fd{master, POLLIN, 0};
-      const int ready = poll(&fd, 1, remaining_ms(deadline));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return false;
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) return wanted.empty();  // EIO or end of file: the program has let go of the screen
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-  };
-  for (const auto& exchange : exchanges) {
-    if (!read_until(exchange.prompt)) {
-      result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
-      break;
-    }
-    answered = result.out.size();
-    const ssize_t n = write(in[1], exchange.answer.data(), exchange.answer.size());
-    if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
-  }
+  answer(master, in[1], exchanges, result, deadline);
   close(in[1]);
-  if (result.fault.empty() && !read_until("")) result.fault = "timed out";
+  if (result.fault.empty() && !read_until(master, result.out, 0, "", deadline)) result.fault = "timed out";
   close(master);
   reap(pid, deadline, result);
   return result;
@@ -383,25 +392,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
 
   Result result;
   const auto deadline = Clock::now() + timeout;
-  std::size_t answered = 0;
-  for (const auto& exchange : exchanges) {
-    while (result.out.size() < answered + exchange.prompt.size() || !result.out.ends_with(exchange.prompt)) {
-      pollfd fd{master, POLLIN, 0};
-      const int ready = poll(&fd, 1, remaining_ms(deadline));
-      if (ready < 0 && errno == EINTR) continue;
-      char buffer[4096];
-      const ssize_t n = ready > 0 ? read(master, buffer, sizeof buffer) : -1;
-      if (n <= 0) {
-        result.fault = "the prompt \"" + shown(exchange.prompt) + "\" was not on the screen";
-        break;
-      }
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (!result.fault.empty()) break;
-    answered = result.out.size();
-    const ssize_t n = write(master, exchange.answer.data(), exchange.answer.size());
-    if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the terminal");
-  }
+  answer(master, master, exchanges, result, deadline);
   if (result.fault.empty()) wait_for_read(pid, deadline);
   close(master);
   for (;;) {
