@@ -328,9 +328,11 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto [path, words] = command(program, program.string(), true);
+  auto env = environment({});
+  auto [path, words] = command(program, program.string(), true, &env);
   words.insert(words.end(), args.begin(), args.end());
   auto argv = pointers(words);
+  auto envp = pointers(env);
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
@@ -342,7 +344,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
     dup2(slave, STDERR_FILENO);
     close(master);
     close(slave);
-    execv(path.c_str(), argv.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(slave);
@@ -373,8 +375,10 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto [path, words] = command(program, program.string(), true);
+  auto env = environment({});
+  auto [path, words] = command(program, program.string(), true, &env);
   auto argv = pointers(words);
+  auto envp = pointers(env);
   const pid_t pid = fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
@@ -384,7 +388,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    execv(path.c_str(), argv.data());
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(slave);
