@@ -5,15 +5,14 @@
 //
 // CALL is `read` (of standard input), `write` or `close` (of a descriptor above 2, the file that
 // a program writes), `fflush` (of standard output), or `fopen` (a stream opened for reading).
-// FAULT is an errno name (EINTR, EIO, EFBIG, EPERM, ESRCH), `court` for a write that stores only
-// part of what it is given, or `un` for a read that gets one byte at most, as from a slow pipe
-// or a person typing. TIMES is how many calls fail in a row before the calls work again; 0:
+// FAULT is an errno name (EINTR, EIO, EFBIG, EPERM, ESRCH), or `court` for a write that stores
+// only part of what it is given. TIMES is how many calls fail in a row before the calls work again; 0:
 // every call fails. AFTER calls work before the first one fails (0 when omitted).
 // For `fopen` the opening works, and FAULT strikes the reads of the stream once TIMES bytes have
 // been read: every read after that, or only the next AFTER of them when AFTER is not 0. For
 // `fflush` FAULT is not used: standard output is made unwritable for the flush, which fails as
 // on a descriptor not open for writing, and comes back after it. (The C library's streams write
-// through calls of its own, out of reach of a `write` here.)
+// and read through calls of their own, out of reach of a `write` or a `read` here.)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,7 +90,6 @@ extern "C" {
 ssize_t read(int fd, void* buffer, std::size_t size) {
   static const auto real = next<ssize_t (*)(int, void*, std::size_t)>("read");
   if (fd == STDIN_FILENO && strikes("read")) {
-    if (std::strcmp(panne().fault, "un") == 0) return real(fd, buffer, size > 1 ? 1 : size);
     errno = error_number(panne().fault);
     return -1;
   }
