@@ -10,40 +10,49 @@
 #include <cstring>
 
 constexpr int tour = 192;
-constexpr int demi = 95;  // a rest above this is half a lap
+constexpr int demi = tour / 2;
 
-int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  std::printf("Entrez une distance en mètres : ");
+// Flushes the prompt, then reads one integer into `valeur`; false, with one line on standard
+// error saying why, when none came.
+bool lire(int& valeur) {
+  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
+  if (!std::ferror(stdout)) errno = 0;
   std::fflush(stdout);
-  // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
-  // checked: "%d" would silently wrap a distance outside the 32-bit range.
+  // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
-  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Foulées: lecture impossible : %s\n", std::strerror(errno));
-    return 1;
+    return false;
   }
-  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  // scanf keeps every digit in memory: a long enough number exhausts it.
   if (convertis != 1 && errno == ENOMEM) {
     std::fprintf(stderr, "Foulées: mémoire épuisée\n");
-    return 1;
+    return false;
   }
-  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    // A number that was read is outside the range: say which range.
-    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
-    std::fprintf(stderr, "Foulées: la distance doit être un nombre entier%s\n", plage);
-    return 1;
+  if (convertis != 1) {
+    std::fprintf(stderr, "Foulées: la distance doit être un entier\n");
+    return false;
   }
-  const int distance = static_cast<int>(lu);
+  if (lu < INT32_MIN || lu > INT32_MAX) {
+    std::fprintf(stderr, "Foulées: la distance doit être un entier compris entre -2147483648 et 2147483647\n");
+    return false;
+  }
+  valeur = static_cast<int>(lu);
+  return true;
+}
+
+int main() {
+  // The system's reasons in the user's language and characters; numbers stay as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  std::printf("Entrez une distance en mètres : ");
+  int distance = 0;
+  if (!lire(distance)) return 1;
+
   const int tours = distance / tour;
   const int reste = distance - tours * tour;
-
-  if (reste > demi) {
+  if (reste >= demi) {
     if (tours > 1) std::printf("vous avez effectué %d tours et demi\n", tours);
     else if (tours == 1) std::puts("Vous avez éffectué 1 tour et demi");
     else if (tours == 0) std::puts("Vous n'avez effectué un demi tour");

@@ -17,34 +17,44 @@ constexpr float un = 1.0f;
 // loop would never end.
 constexpr float plafond = 4294967296.0f;
 
-int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  std::printf("Combien avez vous payé ? :");
+// Flushes the prompt, then reads one real into `valeur`; false, with one line on standard error
+// saying why, when none came.
+bool lire(float& valeur) {
+  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
+  if (!std::ferror(stdout)) errno = 0;
   std::fflush(stdout);
-  float paye = 0.0f;
-  errno = 0;
-  const int convertis = std::scanf("%f", &paye);
+  // Read with C's character table: a Turkish one lowers the I of "INF" to a dotless ı.
+  const int convertis = std::scanf("%f", &valeur);
+  const int raison = errno;
+  std::setlocale(LC_CTYPE, "");
+  errno = raison;
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(errno));
-    return 1;
+    return false;
   }
-  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  // scanf keeps every digit in memory: a long enough number exhausts it.
   if (convertis != 1 && errno == ENOMEM) {
     std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
-    return 1;
+    return false;
   }
   if (convertis != 1) {
     std::fprintf(stderr, "Monnaie: le montant payé doit être un nombre réel\n");
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int main() {
+  // The reasons in the user's language; LC_CTYPE is set once the amount is read.
+  std::setlocale(LC_MESSAGES, "");
+  std::printf("Combien avez vous payé ? :");
+  float paye = 0.0f;
+  if (!lire(paye)) return 1;
 
   float reste = paye * centimes;  // rounded to binary32 here, before the subtraction
   reste = reste - prix;
   if (reste > plafond) {
-    std::fprintf(stderr, "Monnaie: le montant payé est trop grand pour compter les pièces\n");
+    std::fprintf(stderr, "Monnaie: le montant payé est trop grand pour que les pièces soient comptées\n");
     return 1;
   }
 

@@ -8,35 +8,46 @@
 #include <cstdio>
 #include <cstring>
 
-int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  std::printf("Entrez un entier : ");
+// Flushes the prompt, then reads one integer into `valeur`; false, with one line on standard
+// error saying why, when none came.
+bool lire(int& valeur) {
+  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
+  if (!std::ferror(stdout)) errno = 0;
   std::fflush(stdout);
-  // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
-  // checked: "%d" would silently wrap a value outside the 32-bit range.
+  // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
-  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Debordement: lecture impossible : %s\n", std::strerror(errno));
-    return 1;
+    return false;
   }
-  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  // scanf keeps every digit in memory: a long enough number exhausts it.
   if (convertis != 1 && errno == ENOMEM) {
     std::fprintf(stderr, "Debordement: mémoire épuisée\n");
-    return 1;
+    return false;
   }
-  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    // A number that was read is outside the range: say which range.
-    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
-    std::fprintf(stderr, "Debordement: la valeur doit être un nombre entier%s\n", plage);
-    return 1;
+  if (convertis != 1) {
+    std::fprintf(stderr, "Debordement: la valeur doit être un entier\n");
+    return false;
   }
+  if (lu < INT32_MIN || lu > INT32_MAX) {
+    std::fprintf(stderr, "Debordement: la valeur doit être un entier compris entre -2147483648 et 2147483647\n");
+    return false;
+  }
+  valeur = static_cast<int>(lu);
+  return true;
+}
+
+int main() {
+  // The system's reasons in the user's language and characters; numbers stay as in C.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  std::printf("Entrez un entier : ");
+  int valeur = 0;
+  if (!lire(valeur)) return 1;
+
   // Keeps the low 8 bits, as a signed value from -128 to 127 (modulo 256 since C++20).
-  const char caractere = static_cast<char>(lu);
+  const char caractere = static_cast<char>(valeur);
   std::printf("%c\n", caractere);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

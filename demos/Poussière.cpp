@@ -13,8 +13,7 @@ constexpr double valeur = 12345.678910111214;
 static_assert(std::bit_cast<std::uint64_t>(valeur) == 0x40C81CD6E686CA4B);
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::printf("%5.12f\n", valeur);

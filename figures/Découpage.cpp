@@ -30,8 +30,7 @@ void triangle(int h) {
 }
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::puts(" t) Triangle");
@@ -53,24 +52,26 @@ int main() {
       std::fprintf(stderr, "Découpage: écriture impossible : %s\n", std::strerror(errno));
       return 1;
     }
-    // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
-    // checked: "%d" would silently wrap a height outside the 32-bit range.
+    // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
+    if (!std::ferror(stdout)) errno = 0;
+    // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
     long long hauteur = 0;
-    errno = 0;
     const int convertis = std::scanf("%lld", &hauteur);
     if (std::ferror(stdin)) {
       std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
       return 1;
     }
-    // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+    // scanf keeps every digit in memory: a long enough number exhausts it.
     if (convertis != 1 && errno == ENOMEM) {
       std::fprintf(stderr, "Découpage: mémoire épuisée\n");
       return 1;
     }
-    if (convertis != 1 || hauteur < INT32_MIN || hauteur > INT32_MAX) {
-      // A number that was read is outside the range: say which range.
-      const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
-      std::fprintf(stderr, "Découpage: la hauteur doit être un nombre entier%s\n", plage);
+    if (convertis != 1) {
+      std::fprintf(stderr, "Découpage: la hauteur doit être un entier\n");
+      return 1;
+    }
+    if (hauteur < INT32_MIN || hauteur > INT32_MAX) {
+      std::fprintf(stderr, "Découpage: la hauteur doit être un entier compris entre -2147483648 et 2147483647\n");
       return 1;
     }
     if (choix == 'c') carre(static_cast<int>(hauteur));

@@ -19,8 +19,7 @@ constexpr char chemin[] = CHALLENGER_DOSSIER "/Fichiers/top10";
 constexpr int passes = 11;
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::FILE* const fichier = std::fopen(chemin, "r");

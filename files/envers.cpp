@@ -16,8 +16,7 @@ void envers(const char* texte) {
 }
 
 int main(int argc, char* argv[]) {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   const bool texte = argc >= 2;

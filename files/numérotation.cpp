@@ -10,8 +10,7 @@
 constexpr char nom[] = "tkt";
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::FILE* const fichier = std::fopen(nom, "r");
@@ -21,8 +20,7 @@ int main() {
   }
 
   char morceau[80];
-  // Counted in long long, 64 bits on every machine: a file of 2^31 pieces (170 GiB, or a link to
-  // /dev/zero) would overflow an int, and 2^63 pieces cannot be read.
+  // Counted in long long: a file of 2^31 pieces would overflow an int.
   long long numero = 1;
   while (std::fgets(morceau, sizeof morceau, fichier) != nullptr && !std::ferror(stdout)) {
     std::printf("%lld-%s", numero, morceau);

@@ -12,8 +12,7 @@
 constexpr int taille = 10;
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -12,30 +12,29 @@
 #include <set>
 #include <vector>
 
-// Flushes the prompt, so that whoever answers sees it before the program waits, then reads one
-// integer into `valeur`: the count when `position` is 0, else the value of that position. False,
-// with one line on standard error saying why, when none came.
+// Flushes the prompt, then reads one integer into `valeur`: the count when `position` is 0, else
+// the value of that position. False, with one line on standard error saying why, when none came.
 bool lire(int& valeur, int position) {
+  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
+  if (!std::ferror(stdout)) errno = 0;
   std::fflush(stdout);
-  // Read into long long, 64 bits on every machine (long is only 32 on i386 and armhf), then
-  // checked: "%d" would silently wrap a value outside the 32-bit range.
+  // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
-  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Singletons: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // The C library keeps every digit of a number in memory: a long enough one can exhaust it.
+  // scanf keeps every digit in memory: a long enough number exhausts it.
   if (convertis != 1 && errno == ENOMEM) {
     std::fprintf(stderr, "Singletons: mémoire épuisée\n");
     return false;
   }
-  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
-    // A number that was read is outside the range: say which range.
-    const char* const plage = convertis == 1 ? " de -2147483648 à 2147483647" : "";
-    if (position == 0) std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un nombre entier%s\n", plage);
-    else std::fprintf(stderr, "Singletons: la valeur %d doit être un nombre entier%s\n", position, plage);
+  const bool entier = convertis == 1;
+  if (!entier || lu < INT32_MIN || lu > INT32_MAX) {
+    const char* const plage = entier ? " compris entre -2147483648 et 2147483647" : "";
+    if (position == 0) std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un entier%s\n", plage);
+    else std::fprintf(stderr, "Singletons: la valeur n° %d doit être un entier%s\n", position, plage);
     return false;
   }
   valeur = static_cast<int>(lu);
@@ -43,8 +42,7 @@ bool lire(int& valeur, int position) {
 }
 
 int main() {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::printf("Combien d'entiers voulez-vous entrer ? :");
@@ -52,16 +50,19 @@ int main() {
   if (!lire(compte, 0)) return 1;
 
   // The table grows with the values stored, not with the count, which may be anything. The
-  // values already seen are looked up in a set: a search tree stays fast whatever values come,
-  // where a hash table's fixed hash can be aimed at.
+  // values seen are kept in a set as well: comparing each new value with every stored one takes
+  // ten times as long for 100 000 values, and far longer for a million.
   std::vector<int> table;
   std::set<int> vus;
-  // Output lost (a full disk, a reader gone) ends the questions: nobody sees them any more.
-  while (table.size() < static_cast<std::size_t>(compte < 0 ? 0 : compte) && !std::ferror(stdout)) {
-    const int position = static_cast<int>(table.size());
-    std::printf("Entrez la valeur %d : ", position + 1);
+  const std::size_t voulus = compte > 0 ? static_cast<std::size_t>(compte) : 0;
+  // Once output is lost (a full disk, a reader gone) nobody sees the questions: they stop.
+  while (table.size() < voulus && !std::ferror(stdout)) {
+    const int position = static_cast<int>(table.size()) + 1;
+    std::printf("Entrez la valeur %d : ", position);
     int valeur = 0;
-    if (!lire(valeur, position + 1)) return 1;
+    if (!lire(valeur, position)) return 1;
+    // Under a few MiB of address space even the exception cannot be made, and the run aborts:
+    // no plain code can do better there.
     try {
       if (vus.insert(valeur).second) table.push_back(valeur);
     } catch (const std::bad_alloc&) {

@@ -22,7 +22,7 @@ Case monnaie(std::string name, std::string typed, int deux, int vingt, int un) {
   return {.name = std::move(name), .input = std::move(typed) + "\n", .out = pieces(deux, vingt, un)};
 }
 
-const std::string trop = "Monnaie: le montant payé est trop grand pour compter les pièces\n";
+const std::string trop = "Monnaie: le montant payé est trop grand pour que les pièces soient comptées\n";
 
 class Monnaie : public testing::TestWithParam<Case> {};
 TEST_P(Monnaie, Runs) { essai::expect_case(programs::monnaie, GetParam()); }
@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Laps, Foulees, testing::ValuesIn(std::vector<Case>{
   foulees("-500", ""),
   foulees("-2147483648", ""),
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Foulées: la distance doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Foulées: la distance doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "no_number", .input = "loin\n", .out = distance,
-   .err = "Foulées: la distance doit être un nombre entier\n", .status = 1},
+   .err = "Foulées: la distance doit être un entier\n", .status = 1},
 }), essai::case_name);
 
 // ---- Affluence
@@ -134,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
   // The total wraps to -2147483648.
   affluence("total_wraps", "2147483647 1 0 0 0", "-429496736.000000"),
   {.name = "no_number_on_wednesday", .input = "1 2 trois", .out = jours(3),
-   .err = "Affluence: le nombre de visiteurs du mercredi doit être un nombre entier\n", .status = 1},
+   .err = "Affluence: le nombre de visiteurs du mercredi doit être un entier\n", .status = 1},
   {.name = "end_of_input_on_friday", .input = "1 2 3 4", .out = jours(5),
-   .err = "Affluence: le nombre de visiteurs du vendredi doit être un nombre entier\n", .status = 1},
+   .err = "Affluence: le nombre de visiteurs du vendredi doit être un entier\n", .status = 1},
   {.name = "beyond_32_bits", .input = "4294967296 0 0 0 0", .out = jours(1),
-   .err = "Affluence: le nombre de visiteurs du lundi doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Affluence: le nombre de visiteurs du lundi doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
 }), essai::case_name);
 
 TEST(AffluencePrompt, EachPromptIsSeenBeforeItsRead) {
@@ -176,7 +176,7 @@ TEST(AffluenceEdges, EveryDayTakesTheWholeRangeAndNoMore) {
       const auto r = essai::run(programs::affluence, {.input = typed(value)});
       EXPECT_EQ(r.out, jours(day + 1)) << value;
       EXPECT_EQ(r.err, std::string("Affluence: le nombre de visiteurs du ") + days[day] +
-                           " doit être un nombre entier de -2147483648 à 2147483647\n");
+                           " doit être un entier compris entre -2147483648 et 2147483647\n");
       EXPECT_EQ(r.status, 1) << value;
     }
   }
@@ -204,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Double, Doubleur, testing::ValuesIn(std::vector<Case>{
   doubleur("wraps_to_highest", "-1073741825", "2147483646"),
   doubleur("lowest_wraps_to_zero", "-2147483648", "0"),
   {.name = "no_number", .input = "deux\n", .out = entier,
-   .err = "doubleur: la valeur doit être un nombre entier\n", .status = 1},
+   .err = "doubleur: la valeur doit être un entier\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = entier,
-   .err = "doubleur: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "doubleur: la valeur doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
-   .err = "doubleur: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "doubleur: la valeur doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
 }), essai::case_name);
 
 // ---- telescopage
@@ -220,9 +220,9 @@ Case telescopage(std::string name, std::string typed, std::string written) {
           .out = reel + " L'écriture scientifique de ce réel est : " + std::move(written)};
 }
 
-const std::string hors = "telescopage: la partie entière de ce réel doit être de -2147483648 à 2147483647\n";
+const std::string hors = "telescopage: la partie entière de ce réel doit être comprise entre -2147483648 et 2147483647\n";
 const std::string infini = "telescopage: ce réel est infini : il n'a pas de partie entière\n";
-const std::string pas_un_nombre = "telescopage: ce réel n'est pas un nombre (NaN) : il n'a pas de partie entière\n";
+const std::string pas_un_nombre = "telescopage: la valeur lue est NaN (« pas un nombre ») : elle n'a pas de partie entière\n";
 
 class Telescopage : public testing::TestWithParam<Case> {};
 TEST_P(Telescopage, Runs) { essai::expect_case(programs::telescopage, GetParam()); }
@@ -291,7 +291,7 @@ TEST(TelescopageOutput, APromptLostIsReportedThoughTheSentenceGoesOut) {
                                      "ASAN_OPTIONS=verify_asan_link_order=0"}});
   EXPECT_EQ(r.fault, "");
   EXPECT_TRUE(r.out.ends_with(" L'écriture scientifique de ce réel est : 3 x 7510^-2")) << essai::shown(r.out);
-  EXPECT_TRUE(r.err.starts_with("telescopage: écriture impossible : ")) << r.err;
+  EXPECT_EQ(r.err, "telescopage: écriture impossible : Bad file descriptor\n");
   EXPECT_EQ(r.status, 1);
 }
 

@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Byte, Debordement, testing::ValuesIn(std::vector<Case>{
   octet("2147483647", "\xFF"),
   octet("-2147483648", std::string(1, '\0')),
   {.name = "no_number", .input = "A\n", .out = entier,
-   .err = "Debordement: la valeur doit être un nombre entier\n", .status = 1},
+   .err = "Debordement: la valeur doit être un entier\n", .status = 1},
   {.name = "beyond_32_bits", .input = "2147483648\n", .out = entier,
-   .err = "Debordement: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Debordement: la valeur doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "below_32_bits", .input = "-2147483649\n", .out = entier,
-   .err = "Debordement: la valeur doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Debordement: la valeur doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
 }), essai::case_name);
 
 TEST(DebordementPrompt, IsSeenBeforeTheRead) {

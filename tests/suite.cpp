@@ -3,6 +3,7 @@
 
 #include <elf.h>
 #include <locale.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -199,15 +200,16 @@ TEST_P(Faults, OutputLost) {
   struct Loss {
     const char* name;
     essai::Run how;
+    std::string reason;  // of the write that failed
   };
   const std::vector<Loss> losses = {
-    {"dev_full", {.out = essai::Stream::dev_full}},
-    {"closed", {.out = essai::Stream::closed}},
+    {"dev_full", {.out = essai::Stream::dev_full}, "No space left on device"},
+    {"closed", {.out = essai::Stream::closed}, "Bad file descriptor"},
     // EPIPE: the reader went away before the first byte, and SIGPIPE does not end the program.
-    {"reader_gone", {.reader_leaves_after = 0, .sigpipe_ignored = true}},
+    {"reader_gone", {.reader_leaves_after = 0, .sigpipe_ignored = true}, "Broken pipe"},
     // Writes fail with EIO; line by line the flush at exit may then have nothing left to fail
     // on, and only the stream's error flag tells.
-    {"hung_up_terminal", {.out = essai::Stream::hung_up_terminal}},
+    {"hung_up_terminal", {.out = essai::Stream::hung_up_terminal}, "Input/output error"},
   };
   for (auto loss : losses) {
     SCOPED_TRACE(loss.name);
@@ -226,8 +228,37 @@ TEST_P(Faults, OutputLost) {
       continue;
     }
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.starts_with(programs::names.at(p.path) + ": ")) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err, programs::names.at(p.path) + ": écriture impossible : " + loss.reason + "\n");
+  }
+}
+
+// A prompt alone is lost (a full non-blocking pipe, a terminal that failed once) and the later
+// writes go out: the run fails with the reason of the write that failed, not with "Success".
+// So does a run that writes nothing after its prompt (Foulées below -191) to an output lost for
+// good.
+TEST(PromptLost, TheReasonOfTheFailedWrite) {
+  const std::vector<std::pair<fs::path, std::string>> readers = {
+    {programs::singletons, "2 1 2\n"}, {programs::decoupage, "t\n3\n"}, {programs::monnaie, "10\n"},
+    {programs::foulees, "1000\n"}, {programs::affluence, "1 2 3 4 5\n"}, {programs::doubleur, "21\n"},
+    {programs::telescopage, "3.75\n"}, {programs::debordement, "65\n"},
+  };
+  for (const auto& [path, input] : readers) {
+    SCOPED_TRACE(programs::names.at(path));
+    const auto r = essai::run(path, {.input = input,
+                                     .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush EBADF 1",
+                                             "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, programs::names.at(path) + ": écriture impossible : Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+  }
+  const std::vector<std::pair<essai::Stream, std::string>> lost = {
+    {essai::Stream::dev_full, "No space left on device"}, {essai::Stream::closed, "Bad file descriptor"}};
+  for (const auto& [out, reason] : lost) {
+    SCOPED_TRACE(reason);
+    const auto r = essai::run(programs::foulees, {.input = "-192\n", .out = out});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, "Foulées: écriture impossible : " + reason + "\n");
+    EXPECT_EQ(r.status, 1);
   }
 }
 
@@ -405,20 +436,62 @@ TEST_P(Faults, TheSameBytesInAFrenchLocale) {
   EXPECT_EQ(results[1].status, 0);
 }
 
-TEST(Locale, TheSystemsReasonInFrench) {
+// What this C library says of `number` in French, whatever LANGUAGE the test was started with:
+// it would win over the locale here, and the runs are started without it. Empty when no French
+// can be had: no fr_FR.UTF-8 locale, or no French translations of the C library (libc-l10n).
+std::string french(int number, std::string& why) {
   const locale_t francais = newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
-  if (francais == nullptr) GTEST_SKIP() << "the locale fr_FR.UTF-8 is not installed (locale-gen)";
-  // What this system says in French, or in English where its translations are not installed.
-  const std::string absent = strerror_l(ENOENT, francais);
-  const std::string plein = strerror_l(ENOSPC, francais);
+  if (francais == nullptr) {
+    why = "the locale fr_FR.UTF-8 is not installed (locale-gen)";
+    return "";
+  }
+  const char* const language = std::getenv("LANGUAGE");
+  const std::string kept = language == nullptr ? "" : language;
+  unsetenv("LANGUAGE");
+  const std::string text = strerror_l(number, francais);
+  if (language != nullptr) setenv("LANGUAGE", kept.c_str(), 1);
   freelocale(francais);
+  if (text == std::strerror(number)) {
+    why = "the C library has no French translations here (Debian: libc-l10n)";
+    return "";
+  }
+  return text;
+}
+
+// In a French locale each program gives the system's reason in French and in the user's
+// characters: without its setlocale calls it would be English, or "p?riph?rique".
+TEST_P(Faults, TheSystemsReasonInFrench) {
+  std::string why;
+  const std::string plein = french(ENOSPC, why);
+  if (plein.empty()) GTEST_SKIP() << why;
+  const Program& p = GetParam();
+  essai::Scratch dir;
+  lay_files(dir.path());
+  essai::Run how{.args = p.args, .input = p.input, .dir = dir.path(), .env = {"LC_ALL=fr_FR.UTF-8"},
+                 .out = essai::Stream::dev_full};
+  std::string expected = programs::names.at(p.path) + ": écriture impossible : " + plein + "\n";
+  int status = 1;
+  if (p.path == programs::quillard) {
+    // Its prompts may be lost; the file it fills may not.
+    how.args = {"/dev/full"};
+    how.out = essai::Stream::pipe;
+    expected = "writing failed: " + plein + "\n";
+    status = 3;
+  }
+  const auto r = essai::run(p.path, how);
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, expected);
+  EXPECT_EQ(r.status, status);
+}
+
+TEST(Locale, AFileThatIsMissingInFrench) {
+  std::string why;
+  const std::string absent = french(ENOENT, why);
+  if (absent.empty()) GTEST_SKIP() << why;
   essai::Scratch dir;
   const auto r = essai::run(programs::numerotation, {.dir = dir.path(), .env = {"LC_ALL=fr_FR.UTF-8"}});
   EXPECT_EQ(r.err, "numérotation: tkt : " + absent + "\n");
   EXPECT_EQ(r.status, 1);
-  const auto full = essai::run(programs::envers, {.args = {"abc"}, .env = {"LC_ALL=fr_FR.UTF-8"}, .out = essai::Stream::dev_full});
-  EXPECT_EQ(full.err, "envers: écriture impossible : " + plein + "\n");
-  EXPECT_EQ(full.status, 1);
 }
 
 Program program(const fs::path& path) {

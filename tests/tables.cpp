@@ -35,8 +35,8 @@ std::string tableau(std::initializer_list<int> table) {
   return repeat("+-----", table.size()) + "\n" + cells + "\n" + repeat("+-----", table.size());
 }
 
-const std::string compte_refuse = "Singletons: le nombre d'entiers doit être un nombre entier\n";
-const std::string compte_hors = "Singletons: le nombre d'entiers doit être un nombre entier de -2147483648 à 2147483647\n";
+const std::string compte_refuse = "Singletons: le nombre d'entiers doit être un entier\n";
+const std::string compte_hors = "Singletons: le nombre d'entiers doit être un entier compris entre -2147483648 et 2147483647\n";
 
 class Singletons : public testing::TestWithParam<Case> {};
 TEST_P(Singletons, Runs) { essai::expect_case(programs::singletons, GetParam()); }
@@ -59,24 +59,24 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "count_beyond_32_bits", .input = "4294967299 1 2 3", .out = combien, .err = compte_hors, .status = 1},
   // The table grows with what is typed: a huge count costs nothing until values come.
   {.name = "huge_count_then_end_of_input", .input = "2000000000 1 2", .out = combien + valeurs({1, 2, 3}),
-   .err = "Singletons: la valeur 3 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 3 doit être un entier\n", .status = 1},
   // At the end of the input a refused value must not make the same prompt come back forever.
   {.name = "end_of_input_after_a_refused_value", .input = "3 1 2 2", .out = combien + valeurs({1, 2, 3, 3}),
-   .err = "Singletons: la valeur 3 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 3 doit être un entier\n", .status = 1},
   {.name = "value_no_number", .input = "2 1 x", .out = combien + valeurs({1, 2}),
-   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 2 doit être un entier\n", .status = 1},
   {.name = "value_below_32_bits", .input = "1 -2147483649", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "value_beyond_32_bits", .input = "1 2147483648", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   // Far outside: the digits must not wrap back into the range.
   {.name = "value_far_below_32_bits", .input = "1 -21474836480", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier de -2147483648 à 2147483647\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
   {.name = "count_below_32_bits", .input = "-2147483649", .out = combien, .err = compte_hors, .status = 1},
   {.name = "count_just_beyond_32_bits", .input = "2147483648 1", .out = combien, .err = compte_hors, .status = 1},
   {.name = "count_lowest", .input = "-2147483648 1", .out = combien + "\n\n"},
   {.name = "count_highest_then_end_of_input", .input = "2147483647", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
   // Eleven characters: the widest cells, each in full.
   {.name = "extremes_of_the_range", .input = "4 -2147483648 -1000000000 2147483647 -2147483648 0",
    .out = combien + valeurs({1, 2, 3, 4, 4}) + tableau({-2147483648, -1000000000, 2147483647, 0})},
@@ -89,23 +89,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   // The byte after a number is left for the next read: "5-7" is 5, then -7.
   {.name = "sign_right_after_a_number", .input = "2 5-7", .out = combien + valeurs({1, 2}) + tableau({5, -7})},
   {.name = "sign_without_digit", .input = "1 - 5", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
   {.name = "plus_without_digit", .input = "+", .out = combien, .err = compte_refuse, .status = 1},
   // The bytes just below '0' and just above '9' are no digits.
   {.name = "slash_is_no_digit", .input = "2 1/", .out = combien + valeurs({1, 2}),
-   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 2 doit être un entier\n", .status = 1},
   {.name = "colon_ends_a_number", .input = "1 4:", .out = combien + valeurs({1}) + tableau({4})},
   {.name = "colon_is_no_digit", .input = "2 1 :", .out = combien + valeurs({1, 2}),
-   .err = "Singletons: la valeur 2 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 2 doit être un entier\n", .status = 1},
   // The bytes just outside the white space "%d" skips, and around its two signs.
   {.name = "backspace_is_no_white_space", .input = "1 \b5", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
   {.name = "shift_out_is_no_white_space", .input = "1 \x0e" "5", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
   {.name = "parenthesis_is_no_sign", .input = "1 (5", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
   {.name = "comma_is_no_sign", .input = "1 ,5", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur 1 doit être un nombre entier\n", .status = 1},
+   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
 }), essai::case_name);
 
 // Input as pipes and terminals really deliver it: a byte at a time, or a terminal that hangs up
