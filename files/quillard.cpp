@@ -17,8 +17,7 @@ constexpr std::size_t morceau = 256;
 constexpr char invite[] = "Numb --> ";
 
 int main(int argc, char* argv[]) {
-  // The system's reasons for a failure in the user's language, its characters too (LC_CTYPE);
-  // numbers are still read and written as in C.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   // A prompt that nobody reads any more (the reader of standard output gone) must not end the
@@ -30,7 +29,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Usage: %s <file>\n", argc > 0 ? argv[0] : "quillard");
     return 1;
   }
-  int fichier = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // Not emptied yet (no O_TRUNC): the file must first be sure to keep its descriptor.
+  int fichier = open(argv[1], O_WRONLY | O_CREAT, 0600);
   if (fichier == -1) {
     std::perror("Opening file failed !");
     return 2;
@@ -46,10 +46,16 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  // A pipe or a device has nothing to empty: ftruncate says EINVAL there, as O_TRUNC says nothing.
+  if (ftruncate(fichier, 0) == -1 && errno != EINVAL) {
+    std::perror("Opening file failed !");
+    return 2;
+  }
 
   char tampon[morceau];
   for (;;) {
-    // The prompt is only shown to whoever types: a failure to show it stops nothing.
+    // The prompt is only shown to whoever types: a failure to show it stops nothing. (glibc
+    // marks write's result as one to use, and g++ does not take a (void) cast for a use.)
     [[maybe_unused]] const ssize_t montre = write(STDOUT_FILENO, invite, sizeof invite - 1);
     ssize_t lus = 0;
     do lus = read(STDIN_FILENO, tampon, sizeof tampon);

@@ -11,8 +11,8 @@ using essai::repeat;
 
 const std::string menu = " t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ";
 const std::string hauteur = "Hauteur \n";
-const std::string erreur = "Découpage: la hauteur doit être un nombre entier\n";
-const std::string hors = "Découpage: la hauteur doit être un nombre entier de -2147483648 à 2147483647\n";
+const std::string erreur = "Découpage: la hauteur doit être un entier\n";
+const std::string hors = "Découpage: la hauteur doit être un entier compris entre -2147483648 et 2147483647\n";
 
 std::string carre(int h) { return "*****\n" + repeat("*   *\n", h < 0 ? 0 : h + 1) + "*****"; }
 
@@ -94,7 +94,6 @@ TEST(DecoupageTallest, StopsOnceItsOutputIsLost) {
     for (auto lost : losses) {
       SCOPED_TRACE(std::string(choice) + " to " + lost.name);
       lost.how.input = std::string(choice) + " 2147483647\n";
-      lost.how.timeout = std::chrono::milliseconds(10000);
       const auto r = essai::run(programs::decoupage, lost.how);
       EXPECT_EQ(r.fault, "");
       EXPECT_EQ(r.err, "Découpage: écriture impossible : " + lost.reason + "\n");

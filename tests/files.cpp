@@ -178,8 +178,7 @@ TEST_P(QuillardInjected, EndsAsItShould) {
   const auto r = essai::run(programs::quillard,
                             {.args = {"copie"}, .input = c.input, .dir = dir.path(),
                              .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=" + c.panne,
-                                     "ASAN_OPTIONS=verify_asan_link_order=0"},
-                             .timeout = std::chrono::milliseconds(5000)});
+                                     "ASAN_OPTIONS=verify_asan_link_order=0"}});
   EXPECT_EQ(r.fault, "") << "a retry on every error would loop for ever";
   EXPECT_EQ(r.err, c.err);
   EXPECT_EQ(r.status, c.status);
@@ -274,7 +273,8 @@ TEST(Quillard, AFileSizeLimit) {
 }
 
 // Standard output closed, and few descriptors to be had: with none above 2 the file cannot be
-// moved off descriptor 1; with room for one it moves to 3, the lowest it can have.
+// moved off descriptor 1, and an old file keeps its bytes, since nothing was copied into it;
+// with room for one it moves to 3, the lowest it can have.
 TEST(Quillard, FewDescriptorsAboveTheStandardOnes) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
@@ -285,9 +285,10 @@ TEST(Quillard, FewDescriptorsAboveTheStandardOnes) {
     std::string err;  // how it begins
     std::string file;
   };
-  for (const auto& limit : {Limit{3, 2, "Opening file failed !: ", ""}, Limit{4, 0, "", "abc\n"}}) {
+  for (const auto& limit : {Limit{3, 2, "Opening file failed !: ", "ancien\n"}, Limit{4, 0, "", "abc\n"}}) {
     SCOPED_TRACE(limit.open_files);
     essai::Scratch dir;
+    write_file(dir.path() / "copie", "ancien\n");
     const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
                                                    .out = essai::Stream::closed, .open_files = limit.open_files});
     EXPECT_EQ(r.fault, "");
