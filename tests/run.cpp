@@ -104,7 +104,7 @@ void reap(pid_t pid, Clock::time_point deadline, Result& result) {
     if (Clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);
-      if (result.fault.empty()) result.fault = "timed out";
+      if (result.fault.empty()) result.fault = timed_out;
       return;
     }
     usleep(1000);
@@ -266,7 +266,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) fail("poll");
     if (ready == 0) {
-      result.fault = "timed out";
+      result.fault = timed_out;
       break;
     }
     for (int i = 0; i < 2; ++i) {
@@ -308,7 +308,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
 Result converse(const std::filesystem::path& program, const std::vector<Exchange>& exchanges,
                 const std::vector<std::string>& args, const std::filesystem::path& dir,
                 Screen screen) {
-  const std::chrono::milliseconds timeout{10000};
+  const std::chrono::milliseconds timeout = patience;
   ignore_sigpipe_here();
   Scratch scratch;
   // `master` is the test's end of the screen, `slave` the program's.
@@ -354,14 +354,14 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   const auto deadline = Clock::now() + timeout;
   answer(master, in[1], exchanges, result, deadline);
   close(in[1]);
-  if (result.fault.empty() && !read_until(master, result.out, 0, "", deadline)) result.fault = "timed out";
+  if (result.fault.empty() && !read_until(master, result.out, 0, "", deadline)) result.fault = timed_out;
   close(master);
   reap(pid, deadline, result);
   return result;
 }
 
 Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>& exchanges) {
-  const std::chrono::milliseconds timeout{10000};
+  const std::chrono::milliseconds timeout = patience;
   ignore_sigpipe_here();
   Scratch scratch;
   int master = -1, slave = -1;

@@ -28,6 +28,14 @@ enum class Stream {
 
 constexpr std::size_t reader_stays = static_cast<std::size_t>(-1);
 
+// How long a run may take before it is killed. An idle machine runs any of them in a few seconds
+// at the most (valgrind, an emulator); this leaves room for one many times slower, so that only
+// a hang reaches it.
+inline constexpr std::chrono::milliseconds patience{180000};
+// The fault of a run that reached its time limit.
+inline const std::string timed_out =
+    "timed out after 180 s: the program hangs, or the machine is too loaded to run it in time";
+
 struct Run {
   std::vector<std::string> args{};  // argv[1], argv[2], ...
   std::string input{};              // bytes written to standard input, then end of file
@@ -48,7 +56,7 @@ struct Run {
   std::size_t input_piece = 0;
   std::string argv0{};              // argv[0]; empty: the program's path
   int umask = -1;                   // the file-creation mask; -1: the test's own
-  std::chrono::milliseconds timeout{20000};
+  std::chrono::milliseconds timeout = patience;
   // A program of this build, started through the emulator when it was built for another
   // machine; false: one of this machine's own (mandoc).
   bool built = true;
