@@ -1,6 +1,8 @@
 // The five calculators, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include "programs.hpp"
 #include "table.hpp"
 
@@ -324,5 +326,24 @@ INSTANTIATE_TEST_SUITE_P(Calculators, Prompt, testing::Values(
   Prompted{"doubleur", programs::doubleur, entier},
   Prompted{"telescopage", programs::telescopage, reel}),
   [](const auto& row) { return std::string(row.param.name); });
+
+// What is read does not depend on the locale: in a Turkish one, whose table lowers I to a dotless
+// ı, the infinities and NaN in capitals are read as in C.
+TEST(RealsRead, TheSameInATurkishLocale) {
+  const locale_t turc = newlocale(LC_ALL_MASK, "tr_TR.UTF-8", nullptr);
+  if (turc == nullptr) GTEST_SKIP() << "the locale tr_TR.UTF-8 is not installed (locale-gen)";
+  freelocale(turc);
+  for (const auto& program : {programs::monnaie, programs::telescopage}) {
+    for (const char* typed : {"INF", "Inf", "INFINITY", "-INF", "NAN", "NaN", "IN"}) {
+      SCOPED_TRACE(programs::names.at(program) + ", " + typed);
+      const auto c = essai::run(program, {.input = std::string(typed) + "\n"});
+      const auto tr = essai::run(program, {.input = std::string(typed) + "\n", .env = {"LC_ALL=tr_TR.UTF-8"}});
+      EXPECT_EQ(tr.fault, "");
+      EXPECT_EQ(tr.out, c.out);
+      EXPECT_EQ(tr.err, c.err);
+      EXPECT_EQ(tr.status, c.status);
+    }
+  }
+}
 
 }  // namespace
