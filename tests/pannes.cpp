@@ -13,6 +13,9 @@
 // `fflush` FAULT is not used: standard output is made unwritable for the flush, which fails as
 // on a descriptor not open for writing, and comes back after it. (The C library's streams write
 // and read through calls of their own, out of reach of a `write` or a `read` here.)
+// The builder's flags may ask for the C library's checked inline forms of read and write, which
+// would stand in the way of the definitions below.
+#undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
