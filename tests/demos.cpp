@@ -16,21 +16,32 @@ std::string cubes() {
   return s;
 }
 
-// The NaN that 0/0 gives when it is divided at run time, as "%f" writes it: the default NaN of
-// the machine's floating point. Its sign bit is set on x86 and in the software floating point
-// of armel, clear on the other machines Debian builds for that are known here. On any other,
-// it is what the same division gives in this test at run time.
-std::string nan_delivered() {
-#if defined(__x86_64__) || defined(__i386__) || (defined(__arm__) && defined(__SOFTFP__))
-  return "-nan";
-#elif defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__) || defined(__s390x__) || \
-    defined(__mips64) || (defined(__riscv) && __riscv_xlen == 64) || defined(__loongarch64)
-  return "nan";
-#else
+// What -0/0 divided at run time gives, as "%f" writes it.
+std::string nan_at_run_time() {
   volatile double zero = 0.0;
   char text[16];
   std::snprintf(text, sizeof text, "%f", -0.0 / zero);
   return text;
+}
+
+// The NaN that 0/0 gives when it is divided at run time, as "%f" writes it: the default NaN of
+// the machine's floating point. Its sign bit is set on x86 (x32 too) and in the software
+// floating point of armel, clear on the other machines Debian builds for, ports included. On
+// any other, it is what the same division gives in this test at run time.
+std::string nan_delivered() {
+#if defined(__x86_64__) || defined(__i386__) || (defined(__arm__) && defined(__SOFTFP__))
+  return "-nan";
+#elif defined(__aarch64__) || defined(__arm__) || defined(__powerpc__) || defined(__s390x__) || \
+    defined(__mips64) || (defined(__riscv) && __riscv_xlen == 64) || defined(__loongarch64) || \
+    defined(__m68k__) || defined(__hppa__) || (defined(__sparc__) && defined(__arch64__)) || defined(__sh__)
+  return "nan";
+#elif defined(__alpha__)
+  // qemu-alpha gives the positive default NaN. A real Alpha traps the invalid divt/su and the
+  // kernel's software completion makes the NaN, expected with its sign bit set ("-nan"); that
+  // is not seen here, so a real one is compared with its own division.
+  return programs::emulator.empty() ? nan_at_run_time() : "nan";
+#else
+  return nan_at_run_time();
 #endif
 }
 

@@ -59,10 +59,12 @@ std::string interpreter(const std::filesystem::path& program) {
   return wide ? header(Elf64_Ehdr{}, Elf64_Phdr{}) : header(Elf32_Ehdr{}, Elf32_Phdr{});
 }
 
-// The loader of the machines Debian builds for, as Debian names it; on any other machine, the
-// one the programs name.
+// The loader of the machines Debian builds for, ports included, as Debian names it; on any other
+// machine, the one the programs name.
 std::string loader_of_this_machine() {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__ILP32__)
+  return "/libx32/ld-linux-x32.so.2";
+#elif defined(__x86_64__)
   return "/lib64/ld-linux-x86-64.so.2";
 #elif defined(__i386__)
   return "/lib/ld-linux.so.2";
@@ -82,12 +84,27 @@ std::string loader_of_this_machine() {
   return "/lib/ld-linux-riscv64-lp64d.so.1";
 #elif defined(__loongarch64)
   return "/lib64/ld-linux-loongarch-lp64d.so.1";
+#elif defined(__powerpc64__)
+  return "/lib64/ld64.so.1";
+#elif defined(__m68k__) || defined(__hppa__) || defined(__powerpc__)
+  return "/lib/ld.so.1";
+#elif defined(__sparc__) && defined(__arch64__)
+  return "/lib64/ld-linux.so.2";
+#elif defined(__alpha__) || defined(__sh__)
+  return "/lib/ld-linux.so.2";
 #else
   return interpreter(programs::singletons);
 #endif
 }
 
 const std::string loader = loader_of_this_machine();
+
+// The C library's and the math library's names: Alpha's carry a version of their own.
+#if defined(__alpha__)
+const std::string libc = "libc.so.6.1", libm = "libm.so.6.1";
+#else
+const std::string libc = "libc.so.6", libm = "libm.so.6";
+#endif
 
 // A program that loads the C++ runtime takes about twice as long to start as the same program
 // in C; only the C library (and the math library where it is used) may be loaded. The loader
@@ -100,12 +117,12 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
   ASSERT_EQ(r.status, 0) << r.err;
   // The kernel's virtual library bears another name on each machine, and none under qemu.
   std::set<std::string> allowed{"linux-vdso.so.1", "linux-gate.so.1", "linux-vdso64.so.1",
-                                "libc.so.6", loader};
+                                libc, loader};
 #ifdef RUNTIME_PARTAGE
   // Built to load the C++ runtime rather than hold it.
-  allowed.insert({"libstdc++.so.6", "libgcc_s.so.1", "libm.so.6"});
+  allowed.insert({"libstdc++.so.6", "libgcc_s.so.1", libm});
 #endif
-  if (GetParam().math) allowed.insert("libm.so.6");
+  if (GetParam().math) allowed.insert(libm);
   std::set<std::string> loaded;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) {
@@ -115,11 +132,11 @@ TEST_P(Linking, LoadsOnlyTheSystemLibraries) {
     loaded.insert(library);
     EXPECT_TRUE(allowed.contains(library)) << library << " is loaded";
   }
-  EXPECT_TRUE(loaded.contains("libc.so.6"));
+  EXPECT_TRUE(loaded.contains(libc));
   EXPECT_TRUE(loaded.contains(loader));
   EXPECT_EQ(interpreter(GetParam().program), loader);
   if (GetParam().math) {
-    EXPECT_TRUE(loaded.contains("libm.so.6"));
+    EXPECT_TRUE(loaded.contains(libm));
   }
 }
 
