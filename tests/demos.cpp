@@ -17,7 +17,7 @@ std::string cubes() {
 }
 
 // What -0/0 divided at run time gives, as "%f" writes it.
-std::string nan_at_run_time() {
+[[maybe_unused]] std::string nan_at_run_time() {
   volatile double zero = 0.0;
   char text[16];
   std::snprintf(text, sizeof text, "%f", -0.0 / zero);

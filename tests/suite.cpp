@@ -668,6 +668,35 @@ TEST(ManualPages, ExamplesRunAsPrinted) {
 #endif
 }
 
+// Typeset as a French page is: no line of a page begins with the ";", ":", "?" or "!" that
+// French sets after a space, nor with a closing guillemet, at the widths of common terminals,
+// and groff, as man runs it, has nothing to warn about.
+TEST(ManualPages, TypesetAsFrenchPages) {
+  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+  auto pages = programs::pages;
+  pages.push_back(programs::suite_page);
+  for (const auto& page : pages) {
+    for (const char* width : {"72", "80", "110"}) {
+      SCOPED_TRACE(page.filename().string() + " at " + width + " columns");
+      const auto r = essai::run("/usr/bin/man", {.args = {"--warnings", "-l", page.string()},
+                                                 .env = {"LC_ALL=C.UTF-8", std::string("MANWIDTH=") + width,
+                                                         "MANPAGER=cat", "PAGER=cat"},
+                                                 .built = false});
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line);) {
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        const std::string_view rest = std::string_view(line).substr(first);
+        EXPECT_FALSE(rest.starts_with(";") || rest.starts_with(":") || rest.starts_with("?") ||
+                     rest.starts_with("!") || rest.starts_with("»"))
+            << line;
+      }
+    }
+  }
+}
+
 TEST(ManualPages, LintClean) {
   auto pages = programs::pages;
   pages.push_back(programs::suite_page);
