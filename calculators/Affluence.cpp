@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-// Flushes the prompt, then reads the count of visitors of `jour` into `valeur`; false, with one
-// line on standard error saying why, when none came.
+// Flushes the prompt and reads the visitors of `jour` into `valeur`; false, said if none came.
 bool lire(int& valeur, const char* jour) {
   // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
   if (!std::ferror(stdout)) errno = 0;

@@ -17,8 +17,7 @@ constexpr float un = 1.0f;
 // loop would never end.
 constexpr float plafond = 4294967296.0f;
 
-// Flushes the prompt, then reads one real into `valeur`; false, with one line on standard error
-// saying why, when none came.
+// Flushes the prompt and reads a real into `valeur`; false, said on standard error, if none.
 bool lire(float& valeur) {
   // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
   if (!std::ferror(stdout)) errno = 0;

@@ -14,8 +14,7 @@ int somme(int n, int m) {
   return static_cast<int>(static_cast<std::uint32_t>(n) + static_cast<std::uint32_t>(m));
 }
 
-// Flushes the prompt, then reads one integer into `valeur`; false, with one line on standard
-// error saying why, when none came.
+// Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if none.
 bool lire(int& valeur) {
   // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
   if (!std::ferror(stdout)) errno = 0;

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-// Flushes the prompt, then reads one real into `valeur`; false, with one line on standard error
-// saying why, when none came.
+// Flushes the prompt and reads a real into `valeur`; false, said on standard error, if none.
 bool lire(float& valeur) {
   // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
   if (!std::ferror(stdout)) errno = 0;

@@ -12,8 +12,8 @@
 #include <set>
 #include <vector>
 
-// Flushes the prompt, then reads one integer into `valeur`: the count when `position` is 0, else
-// the value of that position. False, with one line on standard error saying why, when none came.
+// Flushes the prompt and reads an integer into `valeur`: the count when `position` is 0, else
+// the value of that position. False, said on standard error, if none came.
 bool lire(int& valeur, int position) {
   // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
   if (!std::ferror(stdout)) errno = 0;
