@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # compare sets its callers' variables through namerefs
 # Shared by the benchmark scripts: where the programs are, and how a run is measured.
 set -euo pipefail
 # Figures written and read with a point, whatever the user's locale.
