@@ -356,11 +356,13 @@ INSTANTIATE_TEST_SUITE_P(Suite, Faults, testing::ValuesIn(programs_),
 // A read of standard input that fails is no text: it says so, with the system's reason, and
 // is not taken for a number that could not be read.
 TEST(ReadFails, ToldApartFromInputThatIsNoNumber) {
-  const std::vector<fs::path> readers = {
+  // Arrays, not vectors: g++ 16 at -O2 warns of a delete that its own inlining made up
+  // (-Wfree-nonheap-object) when two such vectors end here.
+  const fs::path readers[] = {
     programs::singletons, programs::decoupage, programs::monnaie, programs::foulees,
     programs::affluence, programs::doubleur, programs::telescopage, programs::debordement,
   };
-  const std::vector<std::pair<essai::Stream, std::string>> failures = {
+  const std::pair<essai::Stream, std::string> failures[] = {
     {essai::Stream::directory, "Is a directory"}, {essai::Stream::closed, "Bad file descriptor"}};
   for (const auto& path : readers) {
     for (const auto& [in, reason] : failures) {
