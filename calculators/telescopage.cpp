@@ -19,7 +19,7 @@ bool lire(float& valeur) {
   // Read with C's character table: a Turkish one lowers the I of "INF" to a dotless ı.
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;
-  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_CTYPE, "");  // the user's characters from here on, for the reasons
   errno = raison;
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "telescopage: lecture impossible : %s\n", std::strerror(errno));
