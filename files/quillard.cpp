@@ -16,6 +16,39 @@
 constexpr std::size_t morceau = 256;
 constexpr char invite[] = "Numb --> ";
 
+// Opens the file `nom` on a descriptor above the standard ones and empties it; -1 if it cannot,
+// errno saying why.
+int ouvrir(const char* nom) {
+  // Not emptied yet (no O_TRUNC): the file must first be sure to keep its descriptor.
+  int fichier = open(nom, O_WRONLY | O_CREAT, 0600);
+  if (fichier == -1) return -1;
+  // Started with a standard descriptor closed, open hands out that number: the prompts (or the
+  // error messages) would then be written into the file. The file moves above them.
+  if (fichier <= STDERR_FILENO) {
+    const int au_dessus = fcntl(fichier, F_DUPFD, STDERR_FILENO + 1);
+    close(fichier);
+    fichier = au_dessus;
+    if (fichier == -1) return -1;
+  }
+  // A pipe or a device has nothing to empty: ftruncate says EINVAL there, as O_TRUNC says nothing.
+  if (ftruncate(fichier, 0) == -1 && errno != EINVAL) return -1;
+  return fichier;
+}
+
+// Writes the `n` bytes of `octets` into the file, all of them; false if a write fails, errno
+// saying why.
+bool ecrire(int fichier, const char* octets, ssize_t n) {
+  // A write may store fewer bytes than asked (a signal, a nearly full disk): the rest is written
+  // again until all of it is in the file.
+  for (ssize_t ecrits = 0; ecrits < n;) {
+    const ssize_t r = write(fichier, octets + ecrits, static_cast<std::size_t>(n - ecrits));
+    if (r == -1 && errno == EINTR) continue;
+    if (r == -1) return false;
+    ecrits += r;
+  }
+  return true;
+}
+
 int main(int argc, char* argv[]) {
   // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
@@ -29,33 +62,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Usage: %s <file>\n", argc > 0 ? argv[0] : "quillard");
     return 1;
   }
-  // Not emptied yet (no O_TRUNC): the file must first be sure to keep its descriptor.
-  int fichier = open(argv[1], O_WRONLY | O_CREAT, 0600);
+  const int fichier = ouvrir(argv[1]);
   if (fichier == -1) {
-    std::perror("Opening file failed !");
-    return 2;
-  }
-  // Started with a standard descriptor closed, open hands out that number: the prompts (or the
-  // error messages) would then be written into the file. The file moves above them.
-  if (fichier <= STDERR_FILENO) {
-    const int au_dessus = fcntl(fichier, F_DUPFD, STDERR_FILENO + 1);
-    close(fichier);
-    fichier = au_dessus;
-    if (fichier == -1) {
-      std::perror("Opening file failed !");
-      return 2;
-    }
-  }
-  // A pipe or a device has nothing to empty: ftruncate says EINVAL there, as O_TRUNC says nothing.
-  if (ftruncate(fichier, 0) == -1 && errno != EINVAL) {
     std::perror("Opening file failed !");
     return 2;
   }
 
   char tampon[morceau];
   for (;;) {
-    // The prompt is only shown to whoever types: a failure to show it stops nothing. (glibc
-    // marks write's result as one to use, and g++ does not take a (void) cast for a use.)
+    // The prompt is only shown to whoever types: a failure to show it stops nothing.
     [[maybe_unused]] const ssize_t montre = write(STDOUT_FILENO, invite, sizeof invite - 1);
     ssize_t lus = 0;
     do lus = read(STDIN_FILENO, tampon, sizeof tampon);
@@ -65,16 +80,9 @@ int main(int argc, char* argv[]) {
       std::perror("reading failed");
       return 4;
     }
-    // A write may store fewer bytes than asked (a signal, a nearly full disk): the rest of the
-    // chunk is written again until all of it is in the file.
-    for (ssize_t ecrits = 0; ecrits < lus;) {
-      const ssize_t n = write(fichier, tampon + ecrits, static_cast<std::size_t>(lus - ecrits));
-      if (n == -1 && errno == EINTR) continue;
-      if (n == -1) {
-        std::perror("writing failed");
-        return 3;
-      }
-      ecrits += n;
+    if (!ecrire(fichier, tampon, lus)) {
+      std::perror("writing failed");
+      return 3;
     }
   }
   // Some file systems report a failed write only when the file is closed.
