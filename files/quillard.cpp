@@ -26,7 +26,10 @@ int ouvrir(const char* nom) {
   // error messages) would then be written into the file. The file moves above them.
   if (fichier <= STDERR_FILENO) {
     const int au_dessus = fcntl(fichier, F_DUPFD, STDERR_FILENO + 1);
+    // A limit that allows no number above 2 makes F_DUPFD say EINVAL: the descriptors ran out.
+    const int erreur = errno == EINVAL ? EMFILE : errno;
     close(fichier);
+    errno = erreur;
     fichier = au_dessus;
     if (fichier == -1) return -1;
   }

@@ -272,28 +272,40 @@ TEST(Quillard, AFileSizeLimit) {
   EXPECT_TRUE(read_file(dir.path() / "copie") == input.substr(0, 1024));
 }
 
-// Standard output closed, and few descriptors to be had: with none above 2 the file cannot be
-// moved off descriptor 1, and an old file keeps its bytes, since nothing was copied into it;
+// A standard descriptor closed, and few descriptors to be had: with none above 2 the file cannot
+// be moved off the closed one, which is said as descriptors run out, and an old file keeps its
+// bytes, since nothing was copied into it (nor the message, when the file had descriptor 2);
 // with room for one it moves to 3, the lowest it can have.
 TEST(Quillard, FewDescriptorsAboveTheStandardOnes) {
 #ifdef SANITIZED
   GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
 #endif
   struct Limit {
+    const char* name;
     long open_files;
+    essai::Stream out;
+    essai::Stream err;
     int status;
-    std::string err;  // how it begins
+    std::string message;
     std::string file;
   };
-  for (const auto& limit : {Limit{3, 2, "Opening file failed !: ", "ancien\n"}, Limit{4, 0, "", "abc\n"}}) {
-    SCOPED_TRACE(limit.open_files);
+  const auto closed = essai::Stream::closed;
+  const auto pipe = essai::Stream::pipe;
+  const std::vector<Limit> rows = {
+    {"stdout_closed_none_above_2", 3, closed, pipe, 2, "Opening file failed !: Too many open files\n", "ancien\n"},
+    {"stderr_closed_none_above_2", 3, pipe, closed, 2, "", "ancien\n"},
+    {"stdout_closed_one_above_2", 4, closed, pipe, 0, "", "abc\n"},
+  };
+  for (const auto& limit : rows) {
+    SCOPED_TRACE(limit.name);
     essai::Scratch dir;
     write_file(dir.path() / "copie", "ancien\n");
     const auto r = essai::run(programs::quillard, {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
-                                                   .out = essai::Stream::closed, .open_files = limit.open_files});
+                                                   .out = limit.out, .err = limit.err,
+                                                   .open_files = limit.open_files});
     EXPECT_EQ(r.fault, "");
-    EXPECT_EQ(r.status, limit.status) << r.err;
-    EXPECT_TRUE(r.err.starts_with(limit.err) && r.err.empty() == limit.err.empty()) << r.err;
+    EXPECT_EQ(r.status, limit.status);
+    EXPECT_EQ(r.err, limit.message);
     EXPECT_EQ(read_file(dir.path() / "copie"), limit.file);
   }
 }
