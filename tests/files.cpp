@@ -208,6 +208,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, QuillardInjected, testing::Values(
   Injected{"write_no_such_process_once", "write ESRCH 1", texte, "writing failed: No such process\n", 3, ""}),
   [](const auto& row) { return row.param.name; });
 
+// An old file that cannot be emptied is not touched: no prompt, nothing copied, its bytes kept.
+TEST(Quillard, AFileThatCannotBeEmptied) {
+  for (const auto& [fault, reason] : {std::pair{"EPERM", "Operation not permitted"}, {"EFBIG", "File too large"}}) {
+    SCOPED_TRACE(fault);
+    essai::Scratch dir;
+    write_file(dir.path() / "copie", "ancien contenu\n");
+    const auto r = essai::run(programs::quillard,
+                              {.args = {"copie"}, .input = "abc\n", .dir = dir.path(),
+                               .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=ftruncate "s + fault + " 0",
+                                       "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Opening file failed !: "s + reason + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read_file(dir.path() / "copie"), "ancien contenu\n");
+  }
+}
+
 // The file given a standard descriptor's number would catch the prompts or the messages.
 TEST(Quillard, StandardDescriptorsClosed) {
   struct Closed {

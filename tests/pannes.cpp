@@ -16,6 +16,10 @@
 // The builder's flags may ask for the C library's checked inline forms of read and write, which
 // would stand in the way of the definitions below.
 #undef _FORTIFY_SOURCE
+// And 64-bit file offsets may be asked for where off_t has 32 bits, which would make the
+// `ftruncate` below the C library's `ftruncate64`: each is defined here under its own name.
+#undef _TIME_BITS
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,6 +115,20 @@ ssize_t write(int fd, const void* buffer, std::size_t size) {
   }
   return real(fd, buffer, size);
 }
+
+// `ftruncate` is a CALL too: of a descriptor above 2 (the file that a program empties), it fails
+// with FAULT and leaves the file as it was. Under both of its names: a program built with 64-bit
+// offsets where off_t has 32 bits calls ftruncate64.
+int ftruncate64(int fd, off64_t length) {
+  static const auto real = next<int (*)(int, off64_t)>("ftruncate64");
+  if (fd > STDERR_FILENO && strikes("ftruncate")) {
+    errno = error_number(panne().fault);
+    return -1;
+  }
+  return real(fd, length);
+}
+
+int ftruncate(int fd, off_t length) { return ftruncate64(fd, length); }
 
 int close(int fd) {
   static const auto real = next<int (*)(int)>("close");
