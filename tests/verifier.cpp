@@ -262,8 +262,9 @@ TEST(Report, AFileThatIsNoProgram) {
   const auto r = check("Poussière", fake);
   EXPECT_EQ(r.status, 1);
   // Under an emulator, the emulator starts and says why it cannot run the file.
-  if (programs::emulator.empty())
+  if (programs::emulator.empty()) {
     EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+  }
 }
 
 // ---- Its page, typed as the programs' pages are: no line begins with the high punctuation
