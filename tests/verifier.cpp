@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Rendering, testing::ValuesIn(std::vector<Shown>{
   {"controls", "\\x01\\t\\\\\\x7F\\n", "    | \\x01\\t\\\\\\x7F\n"},
   {"invalid_utf8", "\\xC3(\\xE9t\\xC3\\xA9\\n", "    | \\xC3(\\xE9té\n"},
   {"lines", "un\\n\\ntrois\\n", "    | un\n    | \n    | trois\n"},
+  {"empty_last_line", "un\\n\\n", "    | un\n    | \n"},
+  {"newline_alone", "\\n", "    | \n"},
   {"empty", "", "    (rien)\n"},
 }), [](const testing::TestParamInfo<Shown>& p) { return std::string(p.param.name); });
 

@@ -30,7 +30,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -202,9 +201,13 @@ std::string bloc(std::string_view octets) {
   std::string vu;
   std::string texte = lisible(octets, false);
   if (octets.back() == '\n') texte.pop_back();
-  std::istringstream lignes(texte);
-  for (std::string ligne; std::getline(lignes, ligne);) vu += "    | " + ligne + "\n";
-  if (texte.empty()) vu += "    | \n";
+  // Every line, the empty ones too: the rendering has no newline of its own left but these.
+  for (std::size_t debut = 0;;) {
+    const std::size_t fin = texte.find('\n', debut);
+    vu += "    | " + texte.substr(debut, fin - debut) + "\n";
+    if (fin == std::string::npos) break;
+    debut = fin + 1;
+  }
   if (octets.back() != '\n') vu += "    (sans saut de ligne à la fin)\n";
   return vu;
 }
@@ -212,7 +215,7 @@ std::string bloc(std::string_view octets) {
 // A prompt or a name in a sentence.
 std::string cite(std::string_view octets) { return "« " + lisible(octets, true) + " »"; }
 
-// The characters of a line before byte `octet`, counted as a learner counts them.
+// The column of the byte that follows `ligne`, in characters, as a learner counts them.
 std::size_t colonne(std::string_view ligne) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < ligne.size(); ++n) {
