@@ -247,6 +247,13 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 
+TEST(Usage, Aide) {
+  const auto r = essai::run(VERIFIER, {.args = {"--aide"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("usage : programmes-console-verifier [--exercice N]")) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
 // Challenger's model reads its installed score file, not the case's: a case must say all it judges.
 TEST(UsageError, ChallengerCaseWithoutItsOutput) {
   const Data data("cas/Challenger.cas", "cas a\n  fichier Fichiers/top10 \\x01\\0\\0\\0abc\n  statut 0\n  erreur vide\n");

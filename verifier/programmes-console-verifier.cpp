@@ -680,6 +680,7 @@ const char* usage =
     "                                    [--delai SECONDES] PROGRAMME EXÉCUTABLE\n";
 
 struct Options {
+  bool aide = false;
   std::optional<int> exercice;
   fs::path donnees, modeles;
   Lanceur lanceur;
@@ -705,7 +706,8 @@ Options options(int argc, char** argv) {
         throw Impossible{"l'option " + a + " attend un nombre de 1 à " + std::to_string(haut) + ", pas « " + v + " »"};
       return static_cast<int>(n);
     };
-    if (a == "--exercice") o.exercice = nombre(99);
+    if (a == "--aide" || a == "--help") o.aide = true;
+    else if (a == "--exercice") o.exercice = nombre(99);
     else if (a == "--donnees") o.donnees = valeur();
     else if (a == "--modeles") o.modeles = valeur();
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
@@ -716,7 +718,8 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (restes.size() != 2) throw Impossible{std::string(usage)};
+  if (!o.aide && restes.size() != 2) throw Impossible{std::string(usage)};
+  if (o.aide) return o;
   o.programme = restes[0];
   o.executable = restes[1];
   return o;
@@ -724,6 +727,10 @@ Options options(int argc, char** argv) {
 
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
+  if (o.aide) {
+    std::fputs(usage, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+  }
   const Programme* programme = nullptr;
   for (const auto& p : programmes)
     if (o.programme == p.nom || o.programme == p.ascii) programme = &p;
