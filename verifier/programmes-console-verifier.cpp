@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -863,6 +864,12 @@ int verifier(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard descriptor closed when the checker starts would be taken by one of its pipes,
+  // which the child's dup2 onto the same number would then leave closed at the exec.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
+  // The system's reasons in the user's language; the programs run in the C locale all the same.
+  std::setlocale(LC_MESSAGES, "");
   // The report's lost writes are said, not a SIGPIPE; the children get it back.
   signal(SIGPIPE, SIG_IGN);
   if (pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) {
