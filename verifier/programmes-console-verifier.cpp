@@ -868,7 +868,9 @@ int main(int argc, char** argv) {
   // which the child's dup2 onto the same number would then leave closed at the exec.
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
-  // The system's reasons in the user's language; the programs run in the C locale all the same.
+  // The system's reasons in the user's language and characters; the programs run in the C locale
+  // all the same.
+  std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   // The report's lost writes are said, not a SIGPIPE; the children get it back.
   signal(SIGPIPE, SIG_IGN);
