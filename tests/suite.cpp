@@ -897,8 +897,8 @@ TEST(ManualPages, GuideCompilesEveryProgram) {
   }
 }
 
-// The name lines, as man-db indexes them for whatis and apropos: each page's whole description,
-// its names before it, none of it split at a comma.
+// The name lines, as man-db indexes them for whatis and apropos: each of a page's names with its
+// whole description, none of which is split at a comma.
 TEST(ManualPages, IndexedAsTheirNameLinesSay) {
   if (!fs::exists("/usr/bin/lexgrog")) GTEST_SKIP() << "lexgrog is not installed (Debian: man-db)";
   for (const auto& page : every_page()) {
@@ -909,7 +909,15 @@ TEST(ManualPages, IndexedAsTheirNameLinesSay) {
     std::getline(lines, line);
     const auto r = essai::run("/usr/bin/lexgrog", {.args = {page.string()}, .env = {"LC_ALL=C.UTF-8"}, .built = false});
     EXPECT_EQ(r.status, 0) << page;
-    EXPECT_EQ(r.out, page.string() + ": \"" + typed(line) + "\"\n");
+    // One entry a name, each with the whole description.
+    const std::string name_line = typed(line);
+    const std::size_t dash = name_line.find(" - ");
+    ASSERT_NE(dash, std::string::npos) << page;
+    std::string expected;
+    std::istringstream names(name_line.substr(0, dash));
+    for (std::string name; std::getline(names >> std::ws, name, ',');)
+      expected += page.string() + ": \"" + name + name_line.substr(dash) + "\"\n";
+    EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "") << page;
   }
 }
