@@ -498,35 +498,41 @@ TEST(ChallengerFile, ReadFailsPartWay) {
   fs::remove(scores);
 }
 
-// The sample score file that is installed holds the bytes its description beside it lists, and
-// they are the scores and names listed there.
+// The sample score files that are installed hold the bytes their descriptions beside them list,
+// and they are the scores and names listed there; copied to Fichiers/top10, the larger one is
+// listed as far as its eleventh record.
 TEST(ChallengerSample, HoldsTheBytesItsDescriptionLists) {
   const fs::path share = fs::path(SOURCES) / "share";
-  std::istringstream description(read_file(share / "top10.txt"));
-  std::string bytes;
-  std::string expected;
-  for (std::string line; std::getline(description, line);) {
-    if (line.starts_with("#")) continue;
-    std::istringstream words(line);
-    std::int32_t score = 0;
-    std::string name;
-    words >> score >> name;
-    std::string listed_bytes;
-    for (unsigned byte = 0; words >> std::hex >> byte;) listed_bytes += static_cast<char>(byte);
-    EXPECT_EQ(shown(listed_bytes), shown(record(score, name))) << line;
-    bytes += listed_bytes;
-    char listed[32];
-    std::snprintf(listed, sizeof listed, "%09d %s\n", score, name.c_str());
-    expected += listed;
+  for (const auto& [sample, count] : {std::pair{"top10", 10u}, {"top15", 15u}}) {
+    SCOPED_TRACE(sample);
+    std::istringstream description(read_file(share / (std::string(sample) + ".txt")));
+    std::string bytes;
+    std::string expected;
+    unsigned listed_records = 0;
+    for (std::string line; std::getline(description, line);) {
+      if (line.starts_with("#")) continue;
+      std::istringstream words(line);
+      std::int32_t score = 0;
+      std::string name;
+      words >> score >> name;
+      std::string listed_bytes;
+      for (unsigned byte = 0; words >> std::hex >> byte;) listed_bytes += static_cast<char>(byte);
+      EXPECT_EQ(shown(listed_bytes), shown(record(score, name))) << line;
+      bytes += listed_bytes;
+      if (++listed_records > 11) continue;
+      char listed[32];
+      std::snprintf(listed, sizeof listed, "%09d %s\n", score, name.c_str());
+      expected += listed;
+    }
+    EXPECT_EQ(bytes.size(), 7 * count);
+    EXPECT_TRUE(read_file(share / sample) == bytes);
+    essai::Scratch dir;
+    fs::create_directories(dir.path() / "Fichiers");
+    write_file(dir.path() / "Fichiers" / "top10", bytes);
+    const auto r = essai::run(programs::challenger_seul, {.dir = dir.path()});
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, 0);
   }
-  EXPECT_EQ(bytes.size(), 70u);
-  EXPECT_TRUE(read_file(share / "top10") == bytes);
-  essai::Scratch dir;
-  fs::create_directories(dir.path() / "Fichiers");
-  write_file(dir.path() / "Fichiers" / "top10", bytes);
-  const auto r = essai::run(programs::challenger_seul, {.dir = dir.path()});
-  EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(r.status, 0);
 }
 
 // Compiled with no directory given, it lists the score file under the working directory.

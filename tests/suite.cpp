@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -670,32 +671,254 @@ TEST(ManualPages, ExamplesRunAsPrinted) {
 #endif
 }
 
-// Typeset as a French page is: no line of a page begins with the ";", ":", "?" or "!" that
-// French sets after a space, nor with a closing guillemet, at the widths of common terminals,
-// and groff, as man runs it, has nothing to warn about.
-TEST(ManualPages, TypesetAsFrenchPages) {
-  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+// Every page, the suite's own last.
+std::vector<fs::path> every_page() {
   auto pages = programs::pages;
   pages.push_back(programs::suite_page);
-  for (const auto& page : pages) {
-    for (const char* width : {"72", "80", "110"}) {
-      SCOPED_TRACE(page.filename().string() + " at " + width + " columns");
-      const auto r = essai::run("/usr/bin/man", {.args = {"--warnings", "-l", page.string()},
-                                                 .env = {"LC_ALL=C.UTF-8", std::string("MANWIDTH=") + width,
-                                                         "MANPAGER=cat", "PAGER=cat"},
-                                                 .built = false});
-      EXPECT_EQ(r.status, 0);
-      EXPECT_EQ(r.err, "");
-      std::istringstream lines(r.out);
-      for (std::string line; std::getline(lines, line);) {
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        const std::string_view rest = std::string_view(line).substr(first);
-        EXPECT_FALSE(rest.starts_with(";") || rest.starts_with(":") || rest.starts_with("?") ||
-                     rest.starts_with("!") || rest.starts_with("»"))
-            << line;
+  return pages;
+}
+
+// A page as man shows it at `width` columns, with groff's warnings.
+essai::Result shown_at(const fs::path& page, int width) {
+  return essai::run("/usr/bin/man", {.args = {"--warnings", "-l", page.string()},
+                                     .env = {"LC_ALL=C.UTF-8", "MANWIDTH=" + std::to_string(width),
+                                             "MANPAGER=cat", "PAGER=cat"},
+                                     .built = false});
+}
+
+// The text of a page's source as a reader sees it, its escapes undone (fonts and the marks that
+// only steer breaking leave nothing).
+std::string typed(std::string_view source) {
+  std::string text;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] != '\\' || i + 1 == source.size()) {
+      text += source[i];
+      continue;
+    }
+    const char next = source[++i];
+    if (next == ' ' || next == '~') text += ' ';
+    else if (next == '-') text += '-';
+    else if (next == 'e') text += '\\';
+    else if (next == 'f') i += i + 1 < source.size() && source[i + 1] == '(' ? 3 : 1;
+    else if (next == '(') {
+      const std::string_view glyph = source.substr(i + 1, 2);
+      text += glyph == "Fo" ? "«" : glyph == "Fc" ? "»" : glyph == "mu" ? "×" : "";
+      i += 2;
+    }
+  }
+  return text;
+}
+
+// `text` with each run of white space made one space, and no space at its ends.
+std::string one_spaced(std::string_view text) {
+  std::string spaced;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (!spaced.empty() && spaced.back() != ' ') spaced += ' ';
+    } else {
+      spaced += c;
+    }
+  }
+  if (!spaced.empty() && spaced.back() == ' ') spaced.pop_back();
+  return spaced;
+}
+
+// What a page must never break with a hyphen: its literals (in the fixed font), the arguments of
+// its font macros (command names, options, paths, references) and what it marks with \% as one
+// word, each as the reader sees it.
+std::set<std::string> unbreakable(const fs::path& page) {
+  std::set<std::string> found;
+  const auto keep = [&](std::string_view source) {
+    std::string text = one_spaced(typed(source));
+    while (!text.empty() && std::string_view(",.;:").find(text.back()) != std::string_view::npos) text.pop_back();
+    if (text.size() > 1) found.insert(text);
+  };
+  std::istringstream lines(essai::read_file(page));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(".\\\"") || line.starts_with(".TH") || line.starts_with(".if") || line.starts_with(".  ")) continue;
+    for (const char* macro : {".B ", ".I ", ".BR ", ".IR ", ".RB "}) {
+      if (!line.starts_with(macro)) continue;
+      // The alternating macros set their arguments side by side.
+      std::string arguments;
+      const bool alternating = std::strlen(macro) == 4;
+      for (const char c : line.substr(std::strlen(macro)))
+        if (c != '"' && !(alternating && c == ' ' && !arguments.ends_with('\\'))) arguments += c;
+      keep(arguments);
+    }
+    for (std::size_t at = line.find("\\f(CR"); at != std::string::npos; at = line.find("\\f(CR", at + 1))
+      keep(line.substr(at, line.find("\\fR", at) - at));
+    for (std::size_t at = line.find("\\%"); at != std::string::npos; at = line.find("\\%", at + 1)) {
+      std::size_t end = at + 2;
+      while (end < line.size() && !(line[end] == ' ' && line[end - 1] != '\\')) ++end;
+      keep(line.substr(at, end - at));
+    }
+  }
+  return found;
+}
+
+class PageAtEveryWidth : public testing::TestWithParam<fs::path> {};
+
+// The name of a page's instance, in the letters gtest allows.
+std::string page_name(const testing::TestParamInfo<fs::path>& info) {
+  std::string name;
+  for (const unsigned char c : info.param.stem().string()) name += c < 128 && std::isalnum(c) ? static_cast<char>(c) : '_';
+  return name;
+}
+
+// Typeset as a French page, at every width from 60 to 200 columns: groff, as man runs it, has
+// nothing to warn about; no line begins with the ";", ":", "?" or "!" that French sets after a
+// space, nor with a closing guillemet; and no hyphen, whether groff adds one to break a word or
+// breaks after one of the text's own, falls inside a literal, a command name, an option, a path
+// or a reference, which a reader copies or types as they are.
+TEST_P(PageAtEveryWidth, TypesetAsAFrenchPage) {
+  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+  const fs::path& page = GetParam();
+  const std::set<std::string> words = unbreakable(page);
+  for (int width = 60; width <= 200; ++width) {
+    SCOPED_TRACE(page.filename().string() + " at " + std::to_string(width) + " columns");
+    const auto r = shown_at(page, width);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // The page's text as one line, and where it was broken after a hyphen.
+    std::string flow;
+    std::vector<std::size_t> breaks;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto first = line.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      const std::string_view rest = std::string_view(line).substr(first);
+      EXPECT_FALSE(rest.starts_with(";") || rest.starts_with(":") || rest.starts_with("?") ||
+                   rest.starts_with("!") || rest.starts_with("»"))
+          << line;
+      if (!flow.empty() && flow.back() != ' ') flow += ' ';
+      flow += one_spaced(rest);
+      if (flow.ends_with("‐")) {
+        flow.resize(flow.size() - std::strlen("‐"));
+        breaks.push_back(flow.size());
+      } else if (flow.ends_with("-")) {
+        breaks.push_back(flow.size());
+      } else {
+        flow += ' ';
       }
     }
+    for (const std::string& word : words)
+      for (std::size_t at = flow.find(word); at != std::string::npos; at = flow.find(word, at + 1))
+        for (const std::size_t hyphen : breaks)
+          EXPECT_FALSE(hyphen > at && hyphen < at + word.size())
+              << "«" << word << "» broken at a hyphen: " << flow.substr(at, word.size() + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualPages, PageAtEveryWidth, testing::ValuesIn(every_page()), page_name);
+
+// The compile example of a page, as a reader copies it from the page shown at `width` columns:
+// the lines from the one that sets `src` (after `skipped` others) to the first that begins with
+// `last` and ends the command, each without the shell's prompt.
+std::string compile_example(const fs::path& page, int width, const std::string& last, int skipped = 0) {
+  const auto r = shown_at(page, width);
+  std::istringstream lines(r.out);
+  std::string example;
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view text(line);
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(' ')));
+    if (text.starts_with("$ src=") && skipped-- == 0) inside = true;
+    if (!inside) continue;
+    if (text.starts_with("$ ")) text.remove_prefix(2);
+    example += std::string(text) + "\n";
+    if (!text.ends_with("\\") && text.starts_with(last)) break;
+  }
+  return example;
+}
+
+// The folder of the sources that an example names, when it holds them all; else a copy of the
+// checkout's, in `scratch`. The example then names it.
+std::string sources_for(std::string example, const fs::path& scratch) {
+  const std::size_t start = std::strlen("src="), end = example.find('\n');
+  const fs::path named = example.substr(start, end - start);
+  std::size_t found = 0;
+  if (fs::is_directory(named))
+    for (const auto& entry : fs::directory_iterator(named)) found += entry.path().extension() == ".cpp";
+  if (found == programs::pages.size()) return example;
+  fs::create_directories(scratch);
+  for (const char* folder : {"tables", "figures", "calculators", "files", "demos"})
+    for (const auto& entry : fs::directory_iterator(fs::path(SOURCES) / folder))
+      fs::copy_file(entry.path(), scratch / entry.path().filename());
+  return "src=" + scratch.string() + example.substr(end);
+}
+
+class CompileExample : public testing::TestWithParam<fs::path> {};
+
+// The compile example of each program's page, copied from the page shown at any width, builds
+// the program under its name in the working folder, without a warning: it is the same at every
+// width, since no line of a displayed example is broken.
+TEST_P(CompileExample, BuildsTheProgramAsCopied) {
+  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+  if (!fs::exists("/usr/bin/g++")) GTEST_SKIP() << "g++ is not installed";
+  const fs::path& page = GetParam();
+  const std::string example = compile_example(page, 60, "-o ");
+  ASSERT_NE(example, "") << page << " has no compile example";
+  for (const int width : {72, 80, 100, 120, 200})
+    EXPECT_EQ(compile_example(page, width, "-o "), example) << page << " at " << width << " columns";
+  essai::Scratch dir;
+  const std::string command = sources_for(example, dir.path() / "sources");
+  const auto r = essai::run("/bin/sh", {.args = {"-c", command}, .dir = dir.path(),
+                                        .env = {"PATH=/usr/bin:/bin"}, .built = false});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "") << command;
+  EXPECT_EQ(r.status, 0) << command;
+  const std::size_t named = example.find("-o ") + 3;
+  const fs::path program = dir.path() / example.substr(named, example.find(' ', named) - named);
+  EXPECT_TRUE(fs::exists(program) && (fs::status(program).permissions() & fs::perms::owner_exec) != fs::perms::none)
+      << program << " was not built";
+}
+
+INSTANTIATE_TEST_SUITE_P(ManualPages, CompileExample, testing::ValuesIn(programs::pages), page_name);
+
+// The guide of the suite's page: its loop, copied from the page shown at any width, builds the
+// eighteen programs under their names in the working folder, without a warning.
+TEST(ManualPages, GuideCompilesEveryProgram) {
+  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+  if (!fs::exists("/usr/bin/g++")) GTEST_SKIP() << "g++ is not installed";
+  const std::string example = compile_example(programs::suite_page, 60, "done", 1);
+  ASSERT_TRUE(example.ends_with("done\n")) << example;
+  for (const int width : {80, 120, 200})
+    EXPECT_EQ(compile_example(programs::suite_page, width, "done", 1), example) << width << " columns";
+  essai::Scratch dir;
+  const std::string command = sources_for(example, dir.path() / "sources");
+  const auto r = essai::run("/bin/sh", {.args = {"-c", command}, .dir = dir.path(),
+                                        .env = {"PATH=/usr/bin:/bin"}, .built = false});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "") << command;
+  EXPECT_EQ(r.status, 0) << command;
+  for (const auto& [program, name] : programs::names) {
+    if (program.parent_path() != programs::singletons.parent_path()) continue;
+    EXPECT_TRUE(fs::exists(dir.path() / name)) << name << " was not built";
+  }
+}
+
+// The name lines, as man-db indexes them for whatis and apropos: each of a page's names with its
+// whole description, none of which is split at a comma.
+TEST(ManualPages, IndexedAsTheirNameLinesSay) {
+  if (!fs::exists("/usr/bin/lexgrog")) GTEST_SKIP() << "lexgrog is not installed (Debian: man-db)";
+  for (const auto& page : every_page()) {
+    std::istringstream lines(essai::read_file(page));
+    std::string line;
+    while (std::getline(lines, line) && line != ".SH NOM") {
+    }
+    std::getline(lines, line);
+    const auto r = essai::run("/usr/bin/lexgrog", {.args = {page.string()}, .env = {"LC_ALL=C.UTF-8"}, .built = false});
+    EXPECT_EQ(r.status, 0) << page;
+    // One entry a name, each with the whole description.
+    const std::string name_line = typed(line);
+    const std::size_t dash = name_line.find(" - ");
+    ASSERT_NE(dash, std::string::npos) << page;
+    std::string expected;
+    std::istringstream names(name_line.substr(0, dash));
+    for (std::string name; std::getline(names >> std::ws, name, ',');)
+      expected += page.string() + ": \"" + name + name_line.substr(dash) + "\"\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "") << page;
   }
 }
 
