@@ -59,6 +59,7 @@ std::set<std::string> echoues(const std::string& rapport) {
 
 const std::vector<Exercice> exercices = {
   {"Singletons", 1, programs::singletons, {"trois-valeurs", "neuf-avant-dix", "négatives", "invites"}},
+  {"Singletons", 2, programs::singletons, {"un-refus", "deux-refus-de-suite", "même-nombre-autre-texte", "invites"}},
   {"Remplissage", 1, programs::remplissage,
    {"un-à-dix", "extrêmes", "mélange", "invites", "hors-plage", "pas-un-nombre", "fin-d-entrée"}},
   {"Feston", 1, programs::feston,
@@ -66,9 +67,12 @@ const std::vector<Exercice> exercices = {
   {"Découpage", 1, programs::decoupage,
    {"carré-puis-triangle", "autre-lettre", "majuscule", "fin-d-entrée", "lettre-et-hauteur", "négative",
     "deux-carrés"}},
+  // The square and the menu are the model's.
+  {"Découpage", 2, programs::decoupage, {"pyramide-3", "pyramide-1"}},
   // The model reads 8 of "8,11" and stops at the comma; "8," is then 8 euros, not a mistake.
   {"Monnaie", 1, programs::monnaie,
    {"paie-8,11", "paie-8,5", "paie-8,05", "paie-8,89", "paie-5,69", "paie-7,49", "invite", "virgule-seule"}},
+  {"Monnaie", 2, programs::monnaie, {"paie-5.69", "paie-5.89", "paie-7.69"}},
   {"Foulées", 1, programs::foulees,
    {"piste-400", "piste-25-13-m", "piste-25-12-m", "piste-25-37-m", "piste-192", "piste-1",
     "piste-la-plus-longue", "distance-négative", "invites", "piste-nulle", "piste-négative", "pas-un-nombre"}},
@@ -82,8 +86,11 @@ const std::vector<Exercice> exercices = {
   // Only a file named tkt is listed alike.
   {"numérotation", 1, programs::numerotation,
    {"deux-lignes", "sous-dossier", "ligne-longue", "fichier-vide", "sans-argument", "fichier-absent"}},
+  // Lines of 78 bytes at most are one piece each, numbered alike.
+  {"numérotation", 2, programs::numerotation, {"ligne-longue", "ligne-de-79", "très-longue", "sans-saut-final"}},
   {"Challenger", 1, programs::challenger_seul, {"quatre-scores", "égalités", "onze-sur-douze", "négatifs"}},
   {"envers", 1, programs::envers, {"trois-mots", "accents", "espaces", "un-mot", "que-des-espaces", "deux-arguments"}},
+  {"envers", 2, programs::envers, {"café", "été", "trois-octets", "quatre-octets"}},
   {"Variété", 1, programs::variete, {"dix-huit-lignes"}},
   {"Debordement", 1, programs::debordement, {"65", "200", "321", "moins-1", "128", "zéro", "le-plus-petit", "invite"}},
   {"Extrémités", 1, programs::extremites, {"cinq-lignes"}},
