@@ -636,7 +636,7 @@ std::string nom_du_signal(int numero) {
   std::string nom = abrege != nullptr ? std::string("SIG") + abrege : "n° " + std::to_string(numero);
   const std::pair<int, const char*> sens[] = {
       {SIGSEGV, "accès à une adresse mémoire interdite"},
-      {SIGABRT, "arrêt demandé par le programme (abort, assert)"},
+      {SIGABRT, "arrêt demandé par le programme : abort ou assert"},
       {SIGFPE, "erreur arithmétique, une division entière par zéro par exemple"},
       {SIGBUS, "accès mémoire mal aligné ou hors d'un fichier"},
       {SIGILL, "instruction illégale"},
@@ -765,7 +765,7 @@ int verifier(const Options& o) {
         dossier = VERIFIER_MODELES;
     }
     for (const char* nom : {programme->nom, programme->ascii})
-      if (modele.empty() && access((dossier / nom).c_str(), X_OK) == 0) modele = dossier / nom;
+      if (modele.empty() && access((dossier / nom).c_str(), X_OK) == 0) modele = fs::absolute(dossier / nom, ignore);
     if (modele.empty())
       throw Impossible{"le modèle " + std::string(programme->nom) + " est introuvable dans " + dossier.string() + " (--modeles DOSSIER)"};
   }
@@ -790,12 +790,14 @@ int verifier(const Options& o) {
     }
     std::vector<std::string> fautes;
     std::string details;
-    if (!complet(c)) {
-      if (const std::string faute = incident(attendu, o.lanceur); !faute.empty()) {
-        std::fprintf(stderr, "programmes-console-verifier: le modèle %s échoue au cas %s (%s:%d) : %s\n",
-                     modele.c_str(), c.nom.c_str(), fichier.c_str(), c.ligne, faute.c_str());
-        modele_en_faute = true;
-      }
+    // A model that fails its own case gives nothing to compare with: the checker's fault.
+    if (const std::string faute = complet(c) ? "" : incident(attendu, o.lanceur); !faute.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "programmes-console-verifier: le modèle %s échoue au cas %s (%s:%d) : %s\n",
+                   modele.c_str(), c.nom.c_str(), fichier.c_str(), c.ligne, faute.c_str());
+      modele_en_faute = true;
+      ++echoues;
+      continue;
     }
     const std::string sortie = c.sortie.value_or(attendu.sortie);
     const int statut = c.statut.value_or(attendu.statut);

@@ -1,0 +1,266 @@
+// programmes-console-verifier, run as a learner runs it: on the suite's own programs, which must
+// pass every case of their tables, and on wrong copies of them, which must fail with the line
+// that names their mistake.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "programs.hpp"
+#include "run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The checker's arguments that start a program built for another machine as the tests start
+// them, then `args`.
+std::vector<std::string> with_emulator(const std::vector<std::string>& args) {
+  std::vector<std::string> all;
+  for (const auto& word : programs::emulator) all.insert(all.end(), {"--emulateur", word});
+  if (!programs::emulator.empty()) all.insert(all.end(), {"--emulateur-argv0", programs::emulator_argv0});
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
+
+// Runs the checker on `executable` as `programme`, the models being the programs under test.
+essai::Result check(const std::string& programme, const fs::path& executable,
+                    const std::vector<std::string>& more = {}, const std::string& data = DONNEES) {
+  std::vector<std::string> args = with_emulator({"--donnees", data, "--modeles", programs::monnaie.parent_path().string()});
+  args.insert(args.end(), more.begin(), more.end());
+  args.insert(args.end(), {programme, executable.string()});
+  return essai::run(VERIFIER, {.args = args});
+}
+
+std::string last_line(const std::string& out) {
+  const auto end = out.ends_with('\n') ? out.size() - 1 : out.size();
+  const auto start = out.rfind('\n', end - 1);
+  return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+// ---- Each program passes its own table: the model and the program are then the same.
+
+struct Own {
+  const char* test;  // the test's name, in ASCII
+  const char* name;
+  const fs::path* program;
+};
+
+void PrintTo(const Own& own, std::ostream* os) { *os << own.test; }
+
+class OwnTable : public testing::TestWithParam<Own> {};
+
+TEST_P(OwnTable, Passes) {
+  const auto r = check(GetParam().name, *GetParam().program);
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(last_line(r.out).ends_with(", 0 échoué")) << r.out;
+}
+
+// Challenger is checked as a learner's copy compiled alone, which lists the score file of its
+// working folder, the case's.
+INSTANTIATE_TEST_SUITE_P(Programs, OwnTable, testing::ValuesIn(std::vector<Own>{
+  {"Singletons", "Singletons", &programs::singletons}, {"Remplissage", "Remplissage", &programs::remplissage},
+  {"Feston", "Feston", &programs::feston}, {"Decoupage", "Découpage", &programs::decoupage},
+  {"Monnaie", "Monnaie", &programs::monnaie}, {"Foulees", "Foulées", &programs::foulees},
+  {"Affluence", "Affluence", &programs::affluence}, {"doubleur", "doubleur", &programs::doubleur},
+  {"telescopage", "telescopage", &programs::telescopage}, {"quillard", "quillard", &programs::quillard},
+  {"numerotation", "numérotation", &programs::numerotation}, {"Challenger", "Challenger", &programs::challenger_seul},
+  {"envers", "envers", &programs::envers}, {"Variete", "Variété", &programs::variete},
+  {"Debordement", "Debordement", &programs::debordement}, {"Extremites", "Extrémités", &programs::extremites},
+  {"Poussiere", "Poussière", &programs::poussiere}, {"Flopee", "Flopée", &programs::flopee},
+}), [](const testing::TestParamInfo<Own>& p) { return std::string(p.param.test); });
+
+// ---- Wrong copies, each failing with the line that names its mistake
+
+struct Wrong {
+  const char* name;       // the copy, as CMake built it
+  const char* programme;  // the table it is checked against
+  const char* line;       // a line of the report
+  std::vector<std::string> options{};
+};
+
+void PrintTo(const Wrong& wrong, std::ostream* os) { *os << wrong.name; }
+
+class WrongCopy : public testing::TestWithParam<Wrong> {};
+
+TEST_P(WrongCopy, Fails) {
+  const auto& w = GetParam();
+  const auto r = check(w.programme, fs::path(MUTANTS) / w.name, w.options);
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(("\n" + r.out).find(std::string("\n") + w.line + "\n"), std::string::npos)
+      << "no line: " << w.line << "\nin:\n" << r.out;
+  EXPECT_TRUE(last_line(r.out).find(" échoué") != std::string::npos) << r.out;
+}
+
+// Poussière's cases say all they judge, so no model runs: a short limit reaches only the copy
+// that never ends.
+INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong>{
+  {"Monnaie_sans_vidage", "Monnaie",
+   "échec invite : l'invite « Combien avez vous payé ? : » n'est pas apparue en 10 s : le programme attend "
+   "sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)"},
+  {"doubleur_d_large", "doubleur", "échec double--7 : le statut de sortie est 1 au lieu de 0"},
+  {"doubleur_d_replie", "doubleur", "échec hors-plage-loin : le statut de sortie est 0 au lieu de 1"},
+  {"Affluence_double", "Affluence",
+   "échec moyenne-100-200-300-400-501 : la sortie diffère à la ligne 1, colonne 162 (octet 162)"},
+  {"telescopage_saut", "telescopage", "échec reel-3.75 : la sortie a un saut de ligne de trop à la fin"},
+  {"envers_statut", "envers", "échec sans-argument : le statut de sortie est 2 au lieu de 1"},
+  {"quillard_tampon", "quillard",
+   "échec d-un-coup : le fichier copie continue après la fin attendue, à la ligne 3, colonne 1 (octet 9)"},
+  {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 2 s", {"--delai", "2"}},
+  {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté"},
+  {"envers_abort", "envers",
+   "échec abc : le programme a été tué par le signal SIGABRT (arrêt demandé par le programme : abort ou assert)"},
+}), [](const testing::TestParamInfo<Wrong>& p) { return std::string(p.param.name); });
+
+// ---- The report's rendering of bytes
+
+// A data folder of its own, with one case file.
+struct Data {
+  essai::Scratch scratch;
+  Data(const std::string& file, const std::string& text) {
+    fs::create_directories((scratch.path() / file).parent_path());
+    essai::write_file(scratch.path() / file, text);
+  }
+  std::string path() const { return scratch.path().string(); }
+};
+
+struct Shown {
+  const char* name;
+  std::string sortie;  // the expected output, as the case file writes it
+  std::string block;   // how the report shows it
+};
+
+void PrintTo(const Shown& shown, std::ostream* os) { *os << shown.name; }
+
+class Rendering : public testing::TestWithParam<Shown> {};
+
+// envers writes zzz: whatever the case expects is shown beside it.
+TEST_P(Rendering, OfTheExpectedOutput) {
+  const Data data("cas/envers.cas", "cas montre\n  argument zzz\n  entrée a b\\s\\n\n  sortie " + GetParam().sortie + "\n");
+  const auto r = check("envers", programs::envers, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("  entrée : a b \\n\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  attendu :\n" + GetParam().block + "  obtenu :\n    | zzz\n"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Rendering, testing::ValuesIn(std::vector<Shown>{
+  {"accents", "été à Noël\\n", "    | été à Noël\n"},
+  {"nul", "a\\0b\\n", "    | a\\0b\n"},
+  {"no_final_newline", "fin", "    | fin\n    (sans saut de ligne à la fin)\n"},
+  {"trailing_spaces", "deux espaces\\s\\s\\n", "    | deux espaces\\s\\s\n"},
+  {"controls", "\\x01\\t\\\\\\x7F\\n", "    | \\x01\\t\\\\\\x7F\n"},
+  {"invalid_utf8", "\\xC3(\\xE9t\\xC3\\xA9\\n", "    | \\xC3(\\xE9té\n"},
+  {"lines", "un\\n\\ntrois\\n", "    | un\n    | \n    | trois\n"},
+  {"empty", "", "    (rien)\n"},
+}), [](const testing::TestParamInfo<Shown>& p) { return std::string(p.param.name); });
+
+TEST(Report, SaysANewlineMissingOrTooMany) {
+  const Data missing("cas/envers.cas", "cas manque\n  argument zzz\n  sortie zzz\\n\\n\n");
+  EXPECT_NE(check("envers", programs::envers, {}, missing.path()).out.find("échec manque : la sortie n'a pas le saut de ligne final\n"), std::string::npos);
+  const Data extra("cas/envers.cas", "cas trop\n  argument zzz\n  sortie zzz\n");
+  EXPECT_NE(check("envers", programs::envers, {}, extra.path()).out.find("échec trop : la sortie a un saut de ligne de trop à la fin\n"), std::string::npos);
+}
+
+// A long output is shown from two lines before its first difference.
+TEST(Report, ShowsALongOutputNearItsDifference) {
+  std::string table = "cas cubes\n";
+  std::size_t before = 0;  // the bytes of the lines before the changed one
+  for (int i = 0; i <= 1000; ++i) {
+    table += "  sortie " + std::to_string(i == 500 ? 7 : i * i * i) + "\\n\n";
+    if (i < 500) before += std::to_string(i * i * i).size() + 1;
+  }
+  const Data data("cas/Flopée.cas", table);
+  const auto r = check("Flopée", programs::flopee, {}, data.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("échec cubes : la sortie diffère à la ligne 501, colonne 1 (octet " + std::to_string(before + 1) + ")\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  attendu (lignes 499 à 502) :\n    | 123505992\n    | 124251499\n    | 7\n    | 125751501\n"
+                       "  obtenu (lignes 499 à 502) :\n    | 123505992\n    | 124251499\n    | 125000000\n    | 125751501\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "0 cas réussi, 1 échoué");
+}
+
+// ---- An exercise: its statement, then its cases; what a case leaves out is the model's.
+
+TEST(Exercise, ShowsItsStatementAndRunsItsCases) {
+  const Data data("exercices/envers-1.cas",
+                  "énoncé Retourner le texte deux fois.\nénoncé Une seconde ligne.\n"
+                  "cas double\n  argument ab\n  sortie baba\\n\n"
+                  "cas sans-argument\n");
+  const auto r = check("envers", programs::envers, {"--exercice", "1"}, data.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(r.out.starts_with("Exercice 1 de envers :\n  Retourner le texte deux fois.\n  Une seconde ligne.\n\n")) << r.out;
+  EXPECT_NE(r.out.find("échec double : la sortie diffère à la ligne 1, colonne 3 (octet 3)\n"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
+}
+
+// ---- Usage errors: status 2, a line on standard error, no report
+
+struct Usage {
+  const char* name;
+  std::vector<std::string> args;
+  std::string said;             // in the message
+  std::string table = "";       // cas/envers.cas of a data folder of its own, if not empty
+};
+
+void PrintTo(const Usage& usage, std::ostream* os) { *os << usage.name; }
+
+class UsageError : public testing::TestWithParam<Usage> {};
+
+TEST_P(UsageError, Status2) {
+  const auto& u = GetParam();
+  const Data data("cas/envers.cas", u.table.empty() ? "cas a\n  argument a\n" : u.table);
+  std::vector<std::string> args = with_emulator({"--donnees", data.path(), "--modeles", programs::envers.parent_path().string()});
+  args.insert(args.end(), u.args.begin(), u.args.end());
+  for (auto& a : args)
+    if (a == "ENVERS") a = programs::envers.string();
+  const auto r = essai::run(VERIFIER, {.args = args});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: ")) << r.err;
+  EXPECT_NE(r.err.find(u.said), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>{
+  {"no_argument", {}, "usage : programmes-console-verifier"},
+  {"one_argument", {"envers"}, "usage : programmes-console-verifier"},
+  {"unknown_program", {"Inconnu", "ENVERS"}, "programme inconnu : « Inconnu »"},
+  {"missing_executable", {"envers", "/nulle/part"}, "« /nulle/part » n'est pas un fichier exécutable"},
+  {"directory", {"envers", "/"}, "« / » n'est pas un fichier exécutable"},
+  {"unknown_option", {"--vite", "envers", "ENVERS"}, "option inconnue : --vite"},
+  {"bad_exercise_number", {"--exercice", "zéro", "envers", "ENVERS"}, "l'option --exercice attend un nombre"},
+  {"no_such_exercise", {"--exercice", "3", "envers", "ENVERS"}, "pas d'exercice 3 pour envers"},
+  {"unknown_key", {"envers", "ENVERS"}, "cas/envers.cas:2 : clé inconnue « sorite »", "cas a\n  sorite a\n"},
+  {"bad_escape", {"envers", "ENVERS"}, "cas/envers.cas:3 : séquence inconnue \\q", "cas a\n\n  sortie a\\q\n"},
+  {"short_hex", {"envers", "ENVERS"}, "cas/envers.cas:2 : \\x attend deux chiffres hexadécimaux", "cas a\n  sortie \\x4\n"},
+  {"outside_a_case", {"envers", "ENVERS"}, "cas/envers.cas:1 : « sortie » hors d'un cas", "sortie a\n"},
+  {"twice_the_same_case", {"envers", "ENVERS"}, "le cas a est déjà à la ligne 1", "cas a\ncas a\n"},
+  {"a_file_outside", {"envers", "ENVERS"}, "doit rester dans le dossier du cas", "cas a\n  fichier ../x y\n"},
+  {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
+  {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
+}), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
+
+// Challenger's model reads its installed score file, not the case's: a case must say all it judges.
+TEST(UsageError, ChallengerCaseWithoutItsOutput) {
+  const Data data("cas/Challenger.cas", "cas a\n  fichier Fichiers/top10 \\x01\\0\\0\\0abc\n  statut 0\n  erreur vide\n");
+  const auto r = check("Challenger", programs::challenger_seul, {}, data.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cas/Challenger.cas:1 : un cas de Challenger écrit sa sortie, son statut et son erreur"), std::string::npos) << r.err;
+}
+
+// A program that cannot be started is said so, case by case.
+TEST(Report, AFileThatIsNoProgram) {
+  essai::Scratch scratch;
+  const fs::path fake = scratch.path() / "a.out";
+  essai::write_file(fake, "ceci n'est pas un programme\n");
+  fs::permissions(fake, fs::perms::owner_all);
+  const auto r = check("Poussière", fake);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+}
+
+}  // namespace
