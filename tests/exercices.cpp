@@ -89,6 +89,9 @@ const std::vector<Exercice> exercices = {
   // Lines of 78 bytes at most are one piece each, numbered alike.
   {"numérotation", 2, programs::numerotation, {"ligne-longue", "ligne-de-79", "très-longue", "sans-saut-final"}},
   {"Challenger", 1, programs::challenger_seul, {"quatre-scores", "égalités", "onze-sur-douze", "négatifs"}},
+  {"Challenger", 2, programs::challenger_seul,
+   {"ajoute", "nom-court", "le-plus-petit", "le-plus-grand", "nouveau-fichier", "douzième", "un-argument",
+    "nom-trop-long", "score-pas-un-nombre", "score-et-texte", "score-hors-plage"}},
   {"envers", 1, programs::envers, {"trois-mots", "accents", "espaces", "un-mot", "que-des-espaces", "deux-arguments"}},
   {"envers", 2, programs::envers, {"café", "été", "trois-octets", "quatre-octets"}},
   {"Variété", 1, programs::variete, {"dix-huit-lignes"}},
