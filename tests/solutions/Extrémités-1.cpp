@@ -21,9 +21,9 @@ int main() {
 
   std::printf("%f\n", un / zero);
   std::printf("%f\n", -un / zero);
-  const double nan = moins_zero / zero;
-  if (std::isnan(nan)) std::printf("nan\n");
-  else std::printf("%f\n", nan);
+  const double quotient = moins_zero / zero;
+  if (std::isnan(quotient)) std::printf("nan\n");
+  else std::printf("%f\n", quotient);
   std::printf("%f\n", un / moins_zero);
   std::printf("%f\n", -un / moins_zero);
 

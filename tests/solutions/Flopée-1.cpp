@@ -14,10 +14,11 @@ int main() {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   int compteur = 0;
-  int cube = 0;  // at most 1000^3, well inside int
-  while ((cube = compteur * compteur * compteur) <= limite) {
+  int cube = 0;
+  while (cube <= limite) {
     std::printf("%d\n", cube);
     ++compteur;
+    cube = compteur * compteur * compteur;  // at most 1000^3, well inside int
   }
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
