@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,7 +261,41 @@ TEST(Report, AFileThatIsNoProgram) {
   fs::permissions(fake, fs::perms::owner_all);
   const auto r = check("Poussière", fake);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+  // Under an emulator, the emulator starts and says why it cannot run the file.
+  if (programs::emulator.empty()) {
+    EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+  }
+}
+
+// ---- Its page, typed as the programs' pages are: no line begins with the high punctuation
+// that French sets after a space, and neither man nor mandoc warns of anything.
+
+TEST(Page, TypesetAsAFrenchPage) {
+  if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
+  for (const char* width : {"72", "80", "110"}) {
+    SCOPED_TRACE(std::string("at ") + width + " columns");
+    const auto r = essai::run("/usr/bin/man", {.args = {"--warnings", "-l", PAGE},
+                                               .env = {"LC_ALL=C.UTF-8", std::string("MANWIDTH=") + width,
+                                                       "MANPAGER=cat", "PAGER=cat"},
+                                               .built = false});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto first = line.find_first_not_of(' ');
+      if (first == std::string::npos) continue;
+      const std::string_view rest = std::string_view(line).substr(first);
+      EXPECT_FALSE(rest.starts_with(";") || rest.starts_with(":") || rest.starts_with("?") ||
+                   rest.starts_with("!") || rest.starts_with("»"))
+          << line;
+    }
+  }
+}
+
+TEST(Page, LintClean) {
+  const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", PAGE}, .built = false});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out + r.err, "");
 }
 
 }  // namespace
