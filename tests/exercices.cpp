@@ -2,6 +2,7 @@
 // case, and the unchanged model fails exactly the cases where the exercise changes what it does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -38,14 +39,17 @@ std::string nom(const testing::TestParamInfo<Exercice>& info) {
 }
 
 // The checker on `executable`, started as the other programs of this build are; the programs
-// it runs in its turn are started through the same emulator.
+// it runs in its turn are started through the same emulator. Each run of a case has the
+// harness's time limit, which only a hang reaches: no case of an exercise, on its solution or
+// on its model, waits for a prompt that does not come.
 essai::Result verifier(const Exercice& e, const fs::path& executable) {
-  std::vector<std::string> args;
+  const auto secondes = std::chrono::duration_cast<std::chrono::seconds>(essai::patience).count();
+  std::vector<std::string> args = {"--delai", std::to_string(secondes)};
   for (const auto& mot : programs::emulator) args.insert(args.end(), {"--emulateur", mot});
   if (!programs::emulator.empty() && !programs::emulator_argv0.empty())
     args.insert(args.end(), {"--emulateur-argv0", programs::emulator_argv0});
   args.insert(args.end(), {"--exercice", std::to_string(e.numero), e.programme, executable.string()});
-  return essai::run(solutions::verifier, {.args = args});
+  return essai::run(solutions::verifier, {.args = args, .timeout = std::chrono::minutes(30)});
 }
 
 // The names of the cases that the report says failed: its lines "échec NOM : ...".
