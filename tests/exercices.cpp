@@ -54,10 +54,11 @@ essai::Result verifier(const Exercice& e, const fs::path& executable) {
 
 // The names of the cases that the report says failed: its lines "échec NOM : ...".
 std::set<std::string> echoues(const std::string& rapport) {
+  const std::string echec = "échec ";
   std::set<std::string> noms;
   std::istringstream lignes(rapport);
   for (std::string ligne; std::getline(lignes, ligne);)
-    if (ligne.starts_with("échec ")) noms.insert(ligne.substr(7, ligne.find(" : ") - 7));
+    if (ligne.starts_with(echec)) noms.insert(ligne.substr(echec.size(), ligne.find(" : ") - echec.size()));
   return noms;
 }
 
