@@ -149,4 +149,21 @@ TEST(ExercicesListe, EachCaseFileHasItsRowAndItsSolution) {
   EXPECT_EQ(fichiers, resolus);
 }
 
+// The checker's page lists every exercise under EXERCICES, as « .B "Programme N" ».
+TEST(ExercicesListe, TheCheckersPageListsEachOne) {
+  std::istringstream page(essai::read_file(fs::path(SOURCES) / "man" / "programmes-console-verifier.1"));
+  std::set<std::pair<std::string, int>> listes;
+  bool dedans = false;
+  for (std::string ligne; std::getline(page, ligne);) {
+    if (ligne.starts_with(".SH")) dedans = ligne == ".SH EXERCICES";
+    if (!dedans || !ligne.starts_with(".B \"") || !ligne.ends_with('"')) continue;
+    const std::string titre = ligne.substr(4, ligne.size() - 5);
+    const auto espace = titre.rfind(' ');
+    listes.insert({titre.substr(0, espace), std::stoi(titre.substr(espace + 1))});
+  }
+  std::set<std::pair<std::string, int>> lignes;
+  for (const auto& e : exercices) lignes.insert({e.programme, e.numero});
+  EXPECT_EQ(listes, lignes);
+}
+
 }  // namespace
