@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Rendering, testing::ValuesIn(std::vector<Shown>{
   {"controls", "\\x01\\t\\\\\\x7F\\n", "    | \\x01\\t\\\\\\x7F\n"},
   {"invalid_utf8", "\\xC3(\\xE9t\\xC3\\xA9\\n", "    | \\xC3(\\xE9té\n"},
   {"lines", "un\\n\\ntrois\\n", "    | un\n    | \n    | trois\n"},
+  {"empty_last_line", "un\\n\\n", "    | un\n    | \n"},
+  {"newline_alone", "\\n", "    | \n"},
   {"empty", "", "    (rien)\n"},
 }), [](const testing::TestParamInfo<Shown>& p) { return std::string(p.param.name); });
 
@@ -244,6 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
+
+TEST(Usage, Aide) {
+  const auto r = essai::run(VERIFIER, {.args = {"--aide"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("usage : programmes-console-verifier [--exercice N]")) << r.out;
+  EXPECT_EQ(r.err, "");
+}
 
 // Challenger's model reads its installed score file, not the case's: a case must say all it judges.
 TEST(UsageError, ChallengerCaseWithoutItsOutput) {

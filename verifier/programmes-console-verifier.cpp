@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -202,9 +202,13 @@ std::string bloc(std::string_view octets) {
   std::string vu;
   std::string texte = lisible(octets, false);
   if (octets.back() == '\n') texte.pop_back();
-  std::istringstream lignes(texte);
-  for (std::string ligne; std::getline(lignes, ligne);) vu += "    | " + ligne + "\n";
-  if (texte.empty()) vu += "    | \n";
+  // Every line, the empty ones too: the rendering has no newline of its own left but these.
+  for (std::size_t debut = 0;;) {
+    const std::size_t fin = texte.find('\n', debut);
+    vu += "    | " + texte.substr(debut, fin - debut) + "\n";
+    if (fin == std::string::npos) break;
+    debut = fin + 1;
+  }
   if (octets.back() != '\n') vu += "    (sans saut de ligne à la fin)\n";
   return vu;
 }
@@ -212,7 +216,7 @@ std::string bloc(std::string_view octets) {
 // A prompt or a name in a sentence.
 std::string cite(std::string_view octets) { return "« " + lisible(octets, true) + " »"; }
 
-// The characters of a line before byte `octet`, counted as a learner counts them.
+// The column of the byte that follows `ligne`, in characters, as a learner counts them.
 std::size_t colonne(std::string_view ligne) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < ligne.size(); ++n) {
@@ -677,6 +681,7 @@ const char* usage =
     "                                    [--delai SECONDES] PROGRAMME EXÉCUTABLE\n";
 
 struct Options {
+  bool aide = false;
   std::optional<int> exercice;
   fs::path donnees, modeles;
   Lanceur lanceur;
@@ -702,7 +707,8 @@ Options options(int argc, char** argv) {
         throw Impossible{"l'option " + a + " attend un nombre de 1 à " + std::to_string(haut) + ", pas « " + v + " »"};
       return static_cast<int>(n);
     };
-    if (a == "--exercice") o.exercice = nombre(99);
+    if (a == "--aide" || a == "--help") o.aide = true;
+    else if (a == "--exercice") o.exercice = nombre(99);
     else if (a == "--donnees") o.donnees = valeur();
     else if (a == "--modeles") o.modeles = valeur();
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
@@ -713,7 +719,8 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (restes.size() != 2) throw Impossible{std::string(usage)};
+  if (!o.aide && restes.size() != 2) throw Impossible{std::string(usage)};
+  if (o.aide) return o;
   o.programme = restes[0];
   o.executable = restes[1];
   return o;
@@ -721,6 +728,10 @@ Options options(int argc, char** argv) {
 
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
+  if (o.aide) {
+    std::fputs(usage, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+  }
   const Programme* programme = nullptr;
   for (const auto& p : programmes)
     if (o.programme == p.nom || o.programme == p.ascii) programme = &p;
@@ -853,6 +864,14 @@ int verifier(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A standard descriptor closed when the checker starts would be taken by one of its pipes,
+  // which the child's dup2 onto the same number would then leave closed at the exec.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
+  // The system's reasons in the user's language and characters; the programs run in the C locale
+  // all the same.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // The report's lost writes are said, not a SIGPIPE; the children get it back.
   signal(SIGPIPE, SIG_IGN);
   if (pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) {
