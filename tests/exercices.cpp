@@ -132,6 +132,50 @@ TEST_P(Exercices, TheModelFailsWhereTheExerciseChangesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Chacun, Exercices, testing::ValuesIn(exercices), nom);
 
+// A solution fallen into its exercise's trap, made from the reference solution by the build:
+// the checker names the cases that show the mistake, and only those.
+struct Piege {
+  std::string nom;  // the executable, and the test's name
+  std::string programme;
+  int numero;
+  std::set<std::string> echecs;
+};
+
+void PrintTo(const Piege& p, std::ostream* os) { *os << p.nom; }
+
+const Piege pieges[] = {
+  {"Monnaie-1-d-virgule-d", "Monnaie", 1, {"paie-8,5"}},
+  // The newline after each height brings the menu once more.
+  {"Decoupage-1-c-sans-espace", "Découpage", 1,
+   {"carré-puis-triangle", "autre-lettre", "majuscule", "fin-d-entrée", "lettre-et-hauteur", "négative", "deux-carrés"}},
+  {"doubleur-1-somme-int", "doubleur", 1, {"deux-puissance-30", "le-plus-grand", "le-plus-petit", "sous-le-plus-petit"}},
+  // -2147483648 / 7 rounds to the same binary32 value either way.
+  {"Affluence-1-division-entiere", "Affluence", 1, {"un-visiteur", "erreur-du-float"}},
+  // On a track of 1 m, half of it is 0 m in integers: every distance makes a half lap more.
+  {"Foulees-1-moitie-entiere", "Foulées", 1, {"piste-25-12-m", "piste-25-37-m", "piste-1"}},
+  {"quillard-1-sans-o-append", "quillard", 1, {"ajoute", "plus-court", "deux-lignes"}},
+  {"Remplissage-1-bordures", "Remplissage", 1, {"un-à-dix", "extrêmes", "mélange", "invites"}},
+};
+
+class Pieges : public testing::TestWithParam<Piege> {};
+
+TEST_P(Pieges, TheCheckerNamesTheCasesThatShowTheMistake) {
+  const Piege& p = GetParam();
+  const auto r = verifier({p.programme, p.numero, {}, {}}, fs::path(PIEGES) / p.nom);
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(echoues(r.out), p.echecs) << r.out;
+}
+
+std::string nom_de_piege(const testing::TestParamInfo<Piege>& info) {
+  std::string s;
+  for (const char c : info.param.nom) s += c == '-' ? '_' : c;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chacun, Pieges, testing::ValuesIn(pieges), nom_de_piege);
+
 // Every exercise file of the source tree is in the table above, and has its solution.
 TEST(ExercicesListe, EachCaseFileHasItsRowAndItsSolution) {
   std::set<std::pair<std::string, int>> fichiers;
