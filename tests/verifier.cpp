@@ -237,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"unknown_option", {"--vite", "envers", "ENVERS"}, "option inconnue : --vite"},
   {"bad_exercise_number", {"--exercice", "zéro", "envers", "ENVERS"}, "l'option --exercice attend un nombre"},
   {"no_such_exercise", {"--exercice", "3", "envers", "ENVERS"}, "pas d'exercice 3 pour envers"},
+  {"no_exercise_at_all", {"--exercice", "1", "envers", "ENVERS"}, "il n'en a aucun"},
   {"unknown_key", {"envers", "ENVERS"}, "cas/envers.cas:2 : clé inconnue « sorite »", "cas a\n  sorite a\n"},
   {"bad_escape", {"envers", "ENVERS"}, "cas/envers.cas:3 : séquence inconnue \\q", "cas a\n\n  sortie a\\q\n"},
   {"short_hex", {"envers", "ENVERS"}, "cas/envers.cas:2 : \\x attend deux chiffres hexadécimaux", "cas a\n  sortie \\x4\n"},

@@ -752,8 +752,17 @@ int verifier(const Options& o) {
   }
   const fs::path fichier = o.exercice ? donnees / "exercices" / (std::string(programme->nom) + "-" + std::to_string(*o.exercice) + ".cas")
                                       : donnees / "cas" / (std::string(programme->nom) + ".cas");
-  if (o.exercice && !fs::exists(fichier, ignore))
-    throw Impossible{"pas d'exercice " + std::to_string(*o.exercice) + " pour " + programme->nom + " (" + fichier.string() + ")"};
+  if (o.exercice && !fs::exists(fichier, ignore)) {
+    // Those that there are, so that a typing mistake shows the way.
+    std::vector<int> numeros;
+    for (int n = 1; n <= 99; ++n)
+      if (fs::exists(donnees / "exercices" / (std::string(programme->nom) + "-" + std::to_string(n) + ".cas"), ignore))
+        numeros.push_back(n);
+    std::string liste;
+    for (const int n : numeros) liste += (liste.empty() ? "" : ", ") + std::to_string(n);
+    throw Impossible{"pas d'exercice " + std::to_string(*o.exercice) + " pour " + programme->nom + " (" + fichier.string() + ") ; " +
+                     (numeros.empty() ? std::string("il n'en a aucun") : "ses exercices : " + liste)};
+  }
   const Table table = lire_table(fichier);
 
   // Challenger's model lists the score file at its installed place, not the case's: its cases
