@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs.hpp"
@@ -45,6 +46,7 @@ std::string nom(const testing::TestParamInfo<Exercice>& info) {
 essai::Result verifier(const Exercice& e, const fs::path& executable) {
   const auto secondes = std::chrono::duration_cast<std::chrono::seconds>(essai::patience).count();
   std::vector<std::string> args = {"--delai", std::to_string(secondes)};
+  if (!std::string_view(DONNEES).empty()) args.insert(args.end(), {"--donnees", DONNEES});
   for (const auto& mot : programs::emulator) args.insert(args.end(), {"--emulateur", mot});
   if (!programs::emulator.empty() && !programs::emulator_argv0.empty())
     args.insert(args.end(), {"--emulateur-argv0", programs::emulator_argv0});
