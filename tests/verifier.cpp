@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong
   {"envers_statut", "envers", "échec sans-argument : le statut de sortie est 2 au lieu de 1"},
   {"quillard_tampon", "quillard",
    "échec d-un-coup : le fichier copie continue après la fin attendue, à la ligne 3, colonne 1 (octet 9)"},
+  // The prompt it shows is named, not taken for a missing flush.
+  {"Foulees_autre_invite", "Foulées",
+   "échec conversation : l'invite « Entrez une distance en mètres :\\s » n'est pas apparue en 2 s : le "
+   "programme a écrit « Distance :\\s » depuis son départ, puis plus rien", {"--delai", "2"}},
   {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 2 s", {"--delai", "2"}},
   {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté"},
   {"envers_abort", "envers",

@@ -106,6 +106,8 @@ struct Execution {
   bool delai = false;    // stopped at the time limit
   bool deborde = false;  // stopped for writing too much
   std::optional<std::string> invite;  // the prompt still awaited when the run was stopped
+  std::string depuis;  // what the program wrote since its start or its last answer, when stopped so
+  bool premiere = false;  // the awaited prompt was the first one
   std::string lancement;  // why the program could not be started
   std::map<std::string, std::optional<std::string>> fichiers;  // the files judged, after the run
 };
@@ -567,7 +569,11 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
     const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Horloge::now()).count();
     if (reste <= 0) {
       ex.delai = true;
-      if (attend) ex.invite = cas.pas[pas].first;
+      if (attend) {
+        ex.invite = cas.pas[pas].first;
+        ex.depuis = ex.sortie.substr(depuis);
+        ex.premiere = pas == 0;
+      }
       break;
     }
     pollfd fds[4] = {{de_sortie, POLLIN, 0},
@@ -658,9 +664,13 @@ std::string nom_du_signal(int numero) {
 std::string incident(const Execution& ex, const Lanceur& lanceur) {
   const std::string delai = std::to_string(lanceur.delai.count()) + " s";
   if (!ex.lancement.empty()) return "le programme n'a pas pu être lancé : " + ex.lancement;
-  if (ex.invite)
+  if (ex.invite && ex.depuis.empty())
     return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai +
            " : le programme attend sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)";
+  // Another prompt than the awaited one, or the right one unfinished: what came is shown.
+  if (ex.invite)
+    return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai + " : le programme a écrit " +
+           cite(ex.depuis) + (ex.premiere ? " depuis son départ" : " depuis la réponse précédente") + ", puis plus rien";
   if (ex.delai) return "le programme ne s'est pas terminé en " + delai;
   if (ex.deborde) return "le programme a écrit plus de 1 Mio : il a été arrêté";
   if (ex.signal != 0) return "le programme a été tué par le signal " + nom_du_signal(ex.signal);
