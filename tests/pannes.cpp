@@ -143,12 +143,19 @@ int fflush(FILE* stream) {
 
 // Looked up on the first call, without a guard that a call made by the lookup itself would find
 // already taken.
-void* (*real_malloc)(std::size_t) = nullptr;
+static void* (*real_malloc)(std::size_t) = nullptr;
+// The allocations made while the libraries start (the sanitizers' own among them) are left alone:
+// ESSAI_PANNE is read once they have started, when this library's initialiser runs.
+static bool malloc_armed = false;
+__attribute__((constructor)) static void arm_malloc() {
+  panne();
+  malloc_armed = true;
+}
 
 void* malloc(std::size_t size) {
   if (real_malloc == nullptr) real_malloc = next<void* (*)(std::size_t)>("malloc");
-  if (std::strcmp(panne().call, "malloc") == 0 && std::strtoull(panne().fault, nullptr, 10) == size &&
-      strikes("malloc")) {
+  if (malloc_armed && std::strcmp(panne().call, "malloc") == 0 &&
+      std::strtoull(panne().fault, nullptr, 10) == size && strikes("malloc")) {
     errno = ENOMEM;
     return nullptr;
   }
