@@ -45,15 +45,19 @@ int decimales(float reel, int& compte) {
   // Nine significant digits always read back: after the 45 zeros of the smallest values at most,
   // so the text fits.
   char texte[64];
-  compte = 0;
-  std::snprintf(texte, sizeof texte, "%.*f", compte, static_cast<double>(reel));
+  int precision = 0;
+  std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
   while (std::strtof(texte, nullptr) != reel) {
-    ++compte;
-    std::snprintf(texte, sizeof texte, "%.*f", compte, static_cast<double>(reel));
+    ++precision;
+    std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
   }
-  if (compte == 0) return 0;  // a whole number
-  // The digits after the point, zeros in front included; nine at most, they fit an int.
-  const int valeur = std::atoi(std::strchr(texte, '.') + 1);
+  compte = 0;
+  if (precision == 0) return 0;  // a whole number
+  // At most nine significant digits in a binary32 value: they fit an int.
+  const char* const chiffres = std::strchr(texte, '.') + 1;
+  const int valeur = std::atoi(chiffres);
+  // The zeros in front of the digits count too, or 0.05 would read back as 0.5.
+  compte = static_cast<int>(std::strspn(chiffres, "0")) + static_cast<int>(std::log10(static_cast<double>(valeur)) + 1.0);
   return reel < 0.0f ? -valeur : valeur;
 }
 
