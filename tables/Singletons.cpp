@@ -12,9 +12,9 @@
 #include <set>
 #include <vector>
 
-// Flushes the prompt and reads an integer into `valeur`, which `sujet` names in the messages;
-// false, said on standard error, if none came.
-bool lire(int& valeur, const char* sujet) {
+// Flushes the prompt and reads an integer into `valeur`: the count when `position` is 0, else
+// the value of that position. False, said on standard error, if none came.
+bool lire(int& valeur, int position) {
   // A question nobody sees is not asked on: the run ends with the reason of the lost write.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "Singletons: écriture impossible : %s\n", std::strerror(errno));
@@ -30,12 +30,16 @@ bool lire(int& valeur, const char* sujet) {
   // No number: text that is none, the end of the input, or digits that filled the memory, where
   // scanf keeps every one of them.
   if (convertis != 1) {
+    char sujet[32] = "le nombre de valeurs";
+    if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
     if (convertis == 0) std::fprintf(stderr, "Singletons: %s doit être un entier\n", sujet);
     else if (std::feof(stdin)) std::fprintf(stderr, "Singletons: fin de l'entrée avant %s\n", sujet);
     else std::fprintf(stderr, "Singletons: mémoire épuisée\n");
     return false;
   }
   if (lu < INT32_MIN || lu > INT32_MAX) {
+    char sujet[32] = "le nombre de valeurs";
+    if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
     std::fprintf(stderr, "Singletons: %s doit être un entier compris entre -2147483648 et 2147483647\n", sujet);
     return false;
   }
@@ -49,7 +53,7 @@ int main() {
   std::setlocale(LC_MESSAGES, "");
   std::printf("Combien d'entiers voulez-vous entrer ? :");
   int compte = 0;
-  if (!lire(compte, "le nombre de valeurs")) return 1;
+  if (!lire(compte, 0)) return 1;
 
   // The table grows with the values stored, not with the count, which may be anything. The
   // values seen are kept in a set as well, so that each new value is looked up among them in a
@@ -60,10 +64,8 @@ int main() {
   while (table.size() < voulus) {
     const int position = static_cast<int>(table.size()) + 1;
     std::printf("Entrez la valeur %d : ", position);
-    char sujet[32];
-    std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
     int valeur = 0;
-    if (!lire(valeur, sujet)) return 1;
+    if (!lire(valeur, position)) return 1;
     try {
       if (vus.insert(valeur).second) table.push_back(valeur);
     } catch (const std::bad_alloc&) {
