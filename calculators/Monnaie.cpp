@@ -24,8 +24,9 @@ bool lire(float& valeur) {
     std::fprintf(stderr, "Monnaie: écriture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // Converted with C's characters: a Turkish table lowers the I of "INF" to a dotless ı. The
-  // user's come back at once, for the reasons; `raison` keeps the read's from setlocale's.
+  // Converted with C's characters, since a Turkish table lowers the I of "INF" to a dotless ı;
+  // the user's come back at once for the reasons, and `raison` keeps the read's errno from
+  // whatever setlocale leaves there.
   std::setlocale(LC_CTYPE, "C");
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;

@@ -17,8 +17,9 @@ bool lire(float& valeur) {
     std::fprintf(stderr, "telescopage: écriture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // Converted with C's characters: a Turkish table lowers the I of "INF" to a dotless ı. The
-  // user's come back at once, for the reasons; `raison` keeps the read's from setlocale's.
+  // Converted with C's characters, since a Turkish table lowers the I of "INF" to a dotless ı;
+  // the user's come back at once for the reasons, and `raison` keeps the read's errno from
+  // whatever setlocale leaves there.
   std::setlocale(LC_CTYPE, "C");
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;
@@ -42,8 +43,8 @@ bool lire(float& valeur) {
 // come from the shortest text that reads back as `reel`: multiplying the binary32 value by ten
 // would bring out the digits of its binary approximation, 0.1 giving 100000001.
 int decimales(float reel, int& compte) {
-  // Nine significant digits always read back: after the 45 zeros of the smallest values at most,
-  // so the text fits.
+  // The shortest text that reads back has nine significant digits at most, after 45 zeros at
+  // most for the smallest values: it fits.
   char texte[64];
   int precision = 0;
   std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
