@@ -47,10 +47,14 @@ int decimales(float reel, int& compte) {
   // most for the smallest values: it fits.
   char texte[64];
   int precision = 0;
-  std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
-  while (std::strtof(texte, nullptr) != reel) {
-    ++precision;
+  for (;; ++precision) {
     std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
+    if (std::strtof(texte, nullptr) == reel) break;
+    // Just above a power of two the values are twice as far apart as just below: the next
+    // decimal away from zero may read back where the nearest one does not (2^-96 for one).
+    const double pas = std::copysign(std::pow(10.0, -precision), static_cast<double>(reel));
+    std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel) + pas);
+    if (std::strtof(texte, nullptr) == reel) break;
   }
   compte = 0;
   if (precision == 0) return 0;  // a whole number

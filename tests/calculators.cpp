@@ -245,6 +245,11 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
   telescopage("trailing_zeros_typed", "0.1000", "0 x 110^-1"),
   // The binary32 value nearest 0.123456789 reads back from eight decimals already.
   telescopage("shortest_decimals", "0.123456789", "0 x 1234567910^-8"),
+  // 2^-96: the binary32 values above it are twice as far apart as those below, so its shortest
+  // text, 1.2621775e-29, is not the nearest of its length, 1.2621774e-29, which reads back as
+  // another value.
+  telescopage("power_of_two_shortest_above", "1.2621775e-29", "0 x 1262177510^-36"),
+  telescopage("minus_power_of_two_shortest_above", "-1.2621774483536189e-29", "0 x -1262177510^-36"),
   telescopage("negative_zero", "-0", "0 x 010^-0"),
   telescopage("lowest_integer_part", "-2147483648", "-2147483648 x 010^-0"),
   // Subnormal values: the longest texts of decimals, 42 and 45 digits after the point.
