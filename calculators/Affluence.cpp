@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-// Flushes the prompt and reads the visitors of `jour` into `valeur`; false, said if none came.
+// Flushes the prompt and reads the visitors of `jour` into `valeur`; false, said on standard
+// error, if none came.
 bool lire(int& valeur, const char* jour) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Affluence: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
@@ -20,13 +23,12 @@ bool lire(int& valeur, const char* jour) {
     std::fprintf(stderr, "Affluence: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "Affluence: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un entier\n", jour);
+    if (convertis == 0) std::fprintf(stderr, "Affluence: le nombre de visiteurs du %s doit être un entier\n", jour);
+    else if (std::feof(stdin)) std::fprintf(stderr, "Affluence: fin de l'entrée avant le nombre de visiteurs du %s\n", jour);
+    else std::fprintf(stderr, "Affluence: mémoire épuisée\n");
     return false;
   }
   if (lu < INT32_MIN || lu > INT32_MAX) {
@@ -42,22 +44,22 @@ int main() {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   constexpr const char* jours[] = {"lundi", "mardi", "mercredi", "jeudi", "vendredi"};
-  constexpr float nombre = 5.0f;
+  constexpr float jours_ouvres = 5.0f;
 
   // Added as unsigned, so that a total beyond the 32-bit range wraps around instead of
   // overflowing a signed int.
-  std::uint32_t total = 0;
+  std::uint32_t cumul = 0;
   for (const char* jour : jours) {
     std::printf("Nombre visiteurs %s : ", jour);
     int visiteurs = 0;
     if (!lire(visiteurs, jour)) return 1;
-    total += static_cast<std::uint32_t>(visiteurs);
+    cumul += static_cast<std::uint32_t>(visiteurs);
   }
 
   // The total is rounded to binary32 first (beyond 2^24 it may lose units), then divided in
   // binary32: the error of that division shows in the sixth decimal.
-  const float somme = static_cast<float>(static_cast<std::int32_t>(total));
-  const float moyenne = somme / nombre;
+  const float total = static_cast<float>(static_cast<std::int32_t>(cumul));
+  const float moyenne = total / jours_ouvres;
   std::printf("moyenne d'affluence : %f\n", static_cast<double>(moyenne));
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

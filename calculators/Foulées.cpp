@@ -9,14 +9,16 @@
 #include <cstdio>
 #include <cstring>
 
-constexpr int tour = 192;
-constexpr int demi = tour / 2;
+constexpr int piste = 192;
+constexpr int demi = piste / 2;
 
 // Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if none.
 bool lire(int& valeur) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Foulées: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
@@ -24,13 +26,12 @@ bool lire(int& valeur) {
     std::fprintf(stderr, "Foulées: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "Foulées: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "Foulées: la distance doit être un entier\n");
+    if (convertis == 0) std::fprintf(stderr, "Foulées: la distance doit être un entier\n");
+    else if (std::feof(stdin)) std::fprintf(stderr, "Foulées: fin de l'entrée avant la distance\n");
+    else std::fprintf(stderr, "Foulées: mémoire épuisée\n");
     return false;
   }
   if (lu < INT32_MIN || lu > INT32_MAX) {
@@ -49,8 +50,8 @@ int main() {
   int distance = 0;
   if (!lire(distance)) return 1;
 
-  const int tours = distance / tour;
-  const int reste = distance - tours * tour;
+  const int tours = distance / piste;
+  const int reste = distance - tours * piste;
   if (reste >= demi) {
     if (tours > 1) std::printf("vous avez effectué %d tours et demi\n", tours);
     else if (tours == 1) std::puts("Vous avez éffectué 1 tour et demi");

@@ -10,41 +10,45 @@
 
 constexpr float centimes = 100.0f;
 constexpr float prix = 549.0f;
-constexpr float piece2 = 200.0f;
-constexpr float vingt = 20.0f;
-constexpr float un = 1.0f;
+constexpr float deux_unites = 200.0f;
+constexpr float vingt_centimes = 20.0f;
+constexpr float un_centime = 1.0f;
 // Past 2^32 cents, taking 200 away from a binary32 value gives the same value back: the first
 // loop would never end.
 constexpr float plafond = 4294967296.0f;
 
 // Flushes the prompt and reads a real into `valeur`; false, said on standard error, if none.
 bool lire(float& valeur) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
-  // Read with C's character table: a Turkish one lowers the I of "INF" to a dotless ı.
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Monnaie: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
+  // Converted with C's characters, since a Turkish table lowers the I of "INF" to a dotless ı;
+  // the user's come back at once for the reasons, and `raison` keeps the read's errno from
+  // whatever setlocale leaves there.
+  std::setlocale(LC_CTYPE, "C");
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;
-  std::setlocale(LC_CTYPE, "");  // the user's characters from here on, for the reasons
-  errno = raison;
+  std::setlocale(LC_CTYPE, "");
   if (std::ferror(stdin)) {
-    std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(errno));
+    std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(raison));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "Monnaie: le montant payé doit être un nombre réel\n");
+    if (convertis == 0) std::fprintf(stderr, "Monnaie: le montant payé doit être un nombre réel\n");
+    else if (std::feof(stdin)) std::fprintf(stderr, "Monnaie: fin de l'entrée avant le montant payé\n");
+    else std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
     return false;
   }
   return true;
 }
 
 int main() {
-  // The reasons in the user's language; LC_CTYPE is set once the amount is read.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
+  std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::printf("Combien avez vous payé ? :");
   float paye = 0.0f;
@@ -58,27 +62,27 @@ int main() {
   }
 
   // A NaN remainder passes none of these comparisons and gives back no coin.
-  int deux = 0;
-  while (reste >= piece2) {
-    ++deux;
-    reste = reste - piece2;
+  int pieces_de_2 = 0;
+  while (reste >= deux_unites) {
+    ++pieces_de_2;
+    reste = reste - deux_unites;
   }
   // Strictly above twenty, where the other two loops take a coin at exactly its value: the
   // program's own rule, kept on purpose, so exactly 20 cents left are paid in cents.
-  int vingtaines = 0;
-  while (reste > vingt) {
-    ++vingtaines;
-    reste = reste - vingt;
+  int pieces_de_20 = 0;
+  while (reste > vingt_centimes) {
+    ++pieces_de_20;
+    reste = reste - vingt_centimes;
   }
-  int uns = 0;
-  while (reste >= un) {
-    ++uns;
-    reste = reste - un;
+  int pieces_de_1 = 0;
+  while (reste >= un_centime) {
+    ++pieces_de_1;
+    reste = reste - un_centime;
   }
 
-  std::printf("nombre de piece de 2 à rendre : %d\n", deux);
-  std::printf("nombre de piece de vingt centimes à rendre %d\n", vingtaines);
-  std::printf("nombre de piece de un à rendre : %d\n", uns);
+  std::printf("nombre de piece de 2 à rendre : %d\n", pieces_de_2);
+  std::printf("nombre de piece de vingt centimes à rendre %d\n", pieces_de_20);
+  std::printf("nombre de piece de un à rendre : %d\n", pieces_de_1);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "Monnaie: écriture impossible : %s\n", std::strerror(errno));
     return 1;

@@ -16,9 +16,11 @@ int somme(int n, int m) {
 
 // Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if none.
 bool lire(int& valeur) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "doubleur: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
@@ -26,13 +28,12 @@ bool lire(int& valeur) {
     std::fprintf(stderr, "doubleur: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "doubleur: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "doubleur: la valeur doit être un entier\n");
+    if (convertis == 0) std::fprintf(stderr, "doubleur: la valeur doit être un entier\n");
+    else if (std::feof(stdin)) std::fprintf(stderr, "doubleur: fin de l'entrée avant la valeur\n");
+    else std::fprintf(stderr, "doubleur: mémoire épuisée\n");
     return false;
   }
   if (lu < INT32_MIN || lu > INT32_MAX) {

@@ -4,34 +4,36 @@
 // E is the real truncated toward zero, F the decimals of the real as an integer with its sign,
 // and N the number of those decimals, so that E + F x 10^-N reads back as the real.
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 // Flushes the prompt and reads a real into `valeur`; false, said on standard error, if none.
 bool lire(float& valeur) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
-  // Read with C's character table: a Turkish one lowers the I of "INF" to a dotless ı.
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "telescopage: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
+  // Converted with C's characters, since a Turkish table lowers the I of "INF" to a dotless ı;
+  // the user's come back at once for the reasons, and `raison` keeps the read's errno from
+  // whatever setlocale leaves there.
+  std::setlocale(LC_CTYPE, "C");
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;
-  std::setlocale(LC_CTYPE, "");  // the user's characters from here on, for the reasons
-  errno = raison;
+  std::setlocale(LC_CTYPE, "");
   if (std::ferror(stdin)) {
-    std::fprintf(stderr, "telescopage: lecture impossible : %s\n", std::strerror(errno));
+    std::fprintf(stderr, "telescopage: lecture impossible : %s\n", std::strerror(raison));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "telescopage: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "telescopage: la valeur doit être un nombre réel\n");
+    if (convertis == 0) std::fprintf(stderr, "telescopage: la valeur doit être un nombre réel\n");
+    else if (std::feof(stdin)) std::fprintf(stderr, "telescopage: fin de l'entrée avant la valeur\n");
+    else std::fprintf(stderr, "telescopage: mémoire épuisée\n");
     return false;
   }
   return true;
@@ -41,40 +43,48 @@ bool lire(float& valeur) {
 // come from the shortest text that reads back as `reel`: multiplying the binary32 value by ten
 // would bring out the digits of its binary approximation, 0.1 giving 100000001.
 int decimales(float reel, int& compte) {
+  // The shortest text that reads back has nine significant digits at most, after 45 zeros at
+  // most for the smallest values: it fits.
   char texte[64];
-  const auto fin = std::to_chars(texte, texte + sizeof texte, reel, std::chars_format::fixed).ptr;
-  std::string_view chiffres(texte, static_cast<std::size_t>(fin - texte));
-  const auto point = chiffres.find('.');
+  int precision = 0;
+  for (;; ++precision) {
+    std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel));
+    if (std::strtof(texte, nullptr) == reel) break;
+    // Just above a power of two the values are twice as far apart as just below: the next
+    // decimal away from zero may read back where the nearest one does not (2^-96 for one).
+    const double pas = std::copysign(std::pow(10.0, -precision), static_cast<double>(reel));
+    std::snprintf(texte, sizeof texte, "%.*f", precision, static_cast<double>(reel) + pas);
+    if (std::strtof(texte, nullptr) == reel) break;
+  }
   compte = 0;
-  if (point == std::string_view::npos) return 0;  // a whole number
-  chiffres.remove_prefix(point + 1);
+  if (precision == 0) return 0;  // a whole number
   // At most nine significant digits in a binary32 value: they fit an int.
-  int valeur = 0;
-  std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), valeur);
+  const char* const chiffres = std::strchr(texte, '.') + 1;
+  const int valeur = std::atoi(chiffres);
   // The zeros in front of the digits count too, or 0.05 would read back as 0.5.
-  const auto zeros = chiffres.find_first_not_of('0');
-  compte = static_cast<int>(zeros) + static_cast<int>(std::log10(static_cast<double>(valeur)) + 1.0);
+  compte = static_cast<int>(std::strspn(chiffres, "0")) + static_cast<int>(std::log10(static_cast<double>(valeur)) + 1.0);
   return reel < 0.0f ? -valeur : valeur;
 }
 
 int main() {
-  // The reasons in the user's language; LC_CTYPE is set once the real is read.
+  // The system's reasons in the user's language and characters; numbers stay as in C.
+  std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   std::printf("rentrez un réel :");
   float reel = 0.0f;
   if (!lire(reel)) return 1;
 
   if (std::isnan(reel)) {
-    std::fprintf(stderr, "telescopage: la valeur lue est NaN (« pas un nombre ») : elle n'a pas de partie entière\n");
+    std::fprintf(stderr, "telescopage: la valeur lue n'est pas un nombre (NaN) : elle n'a pas de partie entière\n");
     return 1;
   }
   if (std::isinf(reel)) {
-    std::fprintf(stderr, "telescopage: ce réel est infini : il n'a pas de partie entière\n");
+    std::fprintf(stderr, "telescopage: la valeur lue est infinie : elle n'a pas de partie entière\n");
     return 1;
   }
   const double tronque = std::trunc(static_cast<double>(reel));
   if (tronque < -2147483648.0 || tronque > 2147483647.0) {
-    std::fprintf(stderr, "telescopage: la partie entière de ce réel doit être comprise entre -2147483648 et 2147483647\n");
+    std::fprintf(stderr, "telescopage: la partie entière de la valeur lue doit être comprise entre -2147483648 et 2147483647\n");
     return 1;
   }
   const int entier = static_cast<int>(tronque);

@@ -1,4 +1,4 @@
-// Debordement: what an integer becomes once stored in a char.
+// Debordement: what an integer becomes once stored in a signed char.
 //
 // Reads an integer and writes the byte that its low eight bits make, then a newline: 321 and
 // -191 both give "A". The byte is written raw, NUL and bytes above 127 included.
@@ -10,9 +10,11 @@
 
 // Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if none.
 bool lire(int& valeur) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Debordement: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
@@ -20,13 +22,12 @@ bool lire(int& valeur) {
     std::fprintf(stderr, "Debordement: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "Debordement: mémoire épuisée\n");
-    return false;
-  }
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
   if (convertis != 1) {
-    std::fprintf(stderr, "Debordement: la valeur doit être un entier\n");
+    if (convertis == 0) std::fprintf(stderr, "Debordement: la valeur doit être un entier\n");
+    else if (std::feof(stdin)) std::fprintf(stderr, "Debordement: fin de l'entrée avant la valeur\n");
+    else std::fprintf(stderr, "Debordement: mémoire épuisée\n");
     return false;
   }
   if (lu < INT32_MIN || lu > INT32_MAX) {
@@ -45,8 +46,8 @@ int main() {
   int valeur = 0;
   if (!lire(valeur)) return 1;
 
-  // Keeps the low 8 bits, as a signed value from -128 to 127 (modulo 256 since C++20).
-  const char caractere = static_cast<char>(valeur);
+  // Keeps the low 8 bits, as a signed value from -128 to 127.
+  const signed char caractere = static_cast<signed char>(valeur);
   std::printf("%c\n", caractere);
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 constexpr double valeur = 12345.678910111214;
+// Checked when compiled: the digits the header gives are those of this very binary64 value.
 static_assert(std::bit_cast<std::uint64_t>(valeur) == 0x40C81CD6E686CA4B);
 
 int main() {

@@ -16,11 +16,11 @@ int main() {
   std::printf("%hd\n", static_cast<short>(77));
   std::printf("%hu\n", static_cast<unsigned short>(77));
   std::printf("%d\n", 77);
-  std::printf("%u\n", 77u);
-  std::printf("%ld\n", 77l);
-  std::printf("%lu\n", 77ul);
-  std::printf("%lld\n", 77ll);
-  std::printf("%llu\n", 77ull);
+  std::printf("%u\n", 77U);
+  std::printf("%ld\n", 77L);
+  std::printf("%lu\n", 77UL);
+  std::printf("%lld\n", 77LL);
+  std::printf("%llu\n", 77ULL);
   std::printf("%f\n", 77.0);
   std::printf("%lf\n", 77.0);
   std::printf("%Lf\n", 77.0l);

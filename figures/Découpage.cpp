@@ -1,19 +1,20 @@
 // Découpage: a one-choice menu that draws a figure of stars.
 //
 // Shows the menu, reads one byte as the choice, and for "c" (square outline) or "t" (right
-// triangle) reads a height and draws the figure. "q" and any other byte end the run.
+// triangle) reads a height and draws the figure. "q" ends the run, as any other byte does.
 //
 // Any 32-bit height is drawn, however tall: a figure sent to a file or a pager is the user's
 // choice. Drawing stops as soon as standard output reports an error, so that a tall figure whose
-// output is lost (a full disk, a reader gone) ends at once instead of writing on for years.
+// output is lost (a full disk; a reader gone, where SIGPIPE is ignored and does not end the
+// program first) ends at once instead of writing on for years.
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-// h+1 middle rows: they are counted in long long, since h+1 overflows an int for a height of
-// 2147483647.
+// h+1 middle rows: the row counter is a long long, since an int counting up to a height of
+// 2147483647 would overflow on its last step.
 void carre(int h) {
   std::printf("*****\n");
   for (long long ligne = 0; ligne <= h && !std::ferror(stdout); ++ligne) std::printf("*   *\n");
@@ -37,23 +38,25 @@ int main() {
   std::puts(" c) Carré ");
   std::puts(" q) Quitter");
   std::printf("Votre choix ? ");
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Découpage: écriture impossible : %s\n", std::strerror(errno));
+    return 1;
+  }
 
   char choix = 0;
-  const int choisi = std::scanf("%c", &choix);
+  const int lus = std::scanf("%c", &choix);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
     return 1;
   }
-  if (choisi == 1 && (choix == 'c' || choix == 't')) {
+  if (lus == 1 && (choix == 'c' || choix == 't')) {
     std::puts("Hauteur ");
-    // Output already lost: no figure would be seen, and the reason is known only now.
-    if (std::fflush(stdout) != 0) {
+    // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "Découpage: écriture impossible : %s\n", std::strerror(errno));
       return 1;
     }
-    // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-    if (!std::ferror(stdout)) errno = 0;
     // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
     long long hauteur = 0;
     const int convertis = std::scanf("%lld", &hauteur);
@@ -61,13 +64,12 @@ int main() {
       std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
       return 1;
     }
-    // scanf keeps every digit in memory: a long enough number exhausts it.
-    if (convertis != 1 && errno == ENOMEM) {
-      std::fprintf(stderr, "Découpage: mémoire épuisée\n");
-      return 1;
-    }
+    // No number: text that is none, the end of the input, or digits that filled the memory, where
+    // scanf keeps every one of them.
     if (convertis != 1) {
-      std::fprintf(stderr, "Découpage: la hauteur doit être un entier\n");
+      if (convertis == 0) std::fprintf(stderr, "Découpage: la hauteur doit être un entier\n");
+      else if (std::feof(stdin)) std::fprintf(stderr, "Découpage: fin de l'entrée avant la hauteur\n");
+      else std::fprintf(stderr, "Découpage: mémoire épuisée\n");
       return 1;
     }
     if (hauteur < INT32_MIN || hauteur > INT32_MAX) {

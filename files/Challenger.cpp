@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 // The build names the directory of the installed score file; compiled on its own, the program
 // lists the one under the working directory.
 #ifndef CHALLENGER_DOSSIER
@@ -27,30 +29,32 @@ int main() {
     const int erreur = errno;
     std::fputs("accès au fichier impossible !", stdout);
     std::fflush(stdout);
+    // The text ends without a newline: on a terminal the reason goes to a line of its own.
+    if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
     std::fprintf(stderr, "Challenger: %s : %s\n", chemin, std::strerror(erreur));
     return 1;
   }
 
-  bool entier = true;
+  bool complet = true;
   for (int passe = 0; passe < passes; ++passe) {
-    unsigned char score[4];
+    unsigned char octets[4];
     char nom[4] = {};
-    const std::size_t lus = std::fread(score, 1, sizeof score, fichier);
+    const std::size_t lus = std::fread(octets, 1, sizeof octets, fichier);
     if (lus == 0 && !std::ferror(fichier)) break;
-    if (lus != sizeof score || std::fread(nom, 1, 3, fichier) != 3) {
-      entier = false;
+    if (lus != sizeof octets || std::fread(nom, 1, 3, fichier) != 3) {
+      complet = false;
       break;
     }
     // Decoded from its bytes, least significant first, whatever the byte order of the machine.
-    const std::uint32_t octets = std::uint32_t{score[0]} | std::uint32_t{score[1]} << 8 |
-                                 std::uint32_t{score[2]} << 16 | std::uint32_t{score[3]} << 24;
-    std::printf("%09d %s\n", static_cast<std::int32_t>(octets), nom);
+    const std::uint32_t score = std::uint32_t{octets[0]} | std::uint32_t{octets[1]} << 8 |
+                                std::uint32_t{octets[2]} << 16 | std::uint32_t{octets[3]} << 24;
+    std::printf("%09d %s\n", static_cast<std::int32_t>(score), nom);
   }
-  if (!entier) {
+  if (!complet) {
     if (std::ferror(fichier))
       std::fprintf(stderr, "Challenger: lecture de %s impossible : %s\n", chemin, std::strerror(errno));
     else
-      std::fprintf(stderr, "Challenger: %s s'arrête au milieu d'un enregistrement\n", chemin);
+      std::fprintf(stderr, "Challenger: le fichier %s se termine au milieu d'un enregistrement\n", chemin);
     std::fclose(fichier);
     return 2;
   }

@@ -19,13 +19,13 @@ int main(int argc, char* argv[]) {
   // The system's reasons in the user's language and characters; numbers stay as in C.
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
-  const bool texte = argc >= 2;
-  if (texte) envers(argv[1]);
+  const bool donne = argc >= 2;
+  if (donne) envers(argv[1]);
   else std::printf("usage : %s <texte>\n", argc > 0 ? argv[0] : "envers");
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "envers: écriture impossible : %s\n", std::strerror(errno));
     return 1;
   }
-  return texte ? 0 : 1;
+  return donne ? 0 : 1;
 }

@@ -18,8 +18,8 @@ int main() {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   int grille[rangees][colonnes];
-  for (auto& rangee : grille)
-    for (int& cellule : rangee) cellule = 1;
+  for (auto& ligne : grille)
+    for (int& cellule : ligne) cellule = 1;
 
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   for (int trou = 0; trou < trous; ++trou) {
@@ -28,8 +28,8 @@ int main() {
     grille[rangee][colonne] = 0;
   }
 
-  for (const auto& rangee : grille) {
-    for (const int cellule : rangee) std::printf("%d", cellule);
+  for (const auto& ligne : grille) {
+    for (const int cellule : ligne) std::printf("%d", cellule);
     std::putchar('\n');
   }
   std::putchar('\n');

@@ -15,9 +15,11 @@
 // Flushes the prompt and reads an integer into `valeur`: the count when `position` is 0, else
 // the value of that position. False, said on standard error, if none came.
 bool lire(int& valeur, int position) {
-  // Cleared for scanf's ENOMEM, unless a write has failed: that reason is the one reported.
-  if (!std::ferror(stdout)) errno = 0;
-  std::fflush(stdout);
+  // A question nobody sees is not asked on: the run ends with the reason of the lost write.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "Singletons: écriture impossible : %s\n", std::strerror(errno));
+    return false;
+  }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
   const int convertis = std::scanf("%lld", &lu);
@@ -25,16 +27,20 @@ bool lire(int& valeur, int position) {
     std::fprintf(stderr, "Singletons: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // scanf keeps every digit in memory: a long enough number exhausts it.
-  if (convertis != 1 && errno == ENOMEM) {
-    std::fprintf(stderr, "Singletons: mémoire épuisée\n");
+  // No number: text that is none, the end of the input, or digits that filled the memory, where
+  // scanf keeps every one of them.
+  if (convertis != 1) {
+    char sujet[32] = "le nombre de valeurs";
+    if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
+    if (convertis == 0) std::fprintf(stderr, "Singletons: %s doit être un entier\n", sujet);
+    else if (std::feof(stdin)) std::fprintf(stderr, "Singletons: fin de l'entrée avant %s\n", sujet);
+    else std::fprintf(stderr, "Singletons: mémoire épuisée\n");
     return false;
   }
-  const bool entier = convertis == 1;
-  if (!entier || lu < INT32_MIN || lu > INT32_MAX) {
-    const char* const plage = entier ? " compris entre -2147483648 et 2147483647" : "";
-    if (position == 0) std::fprintf(stderr, "Singletons: le nombre d'entiers doit être un entier%s\n", plage);
-    else std::fprintf(stderr, "Singletons: la valeur n° %d doit être un entier%s\n", position, plage);
+  if (lu < INT32_MIN || lu > INT32_MAX) {
+    char sujet[32] = "le nombre de valeurs";
+    if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
+    std::fprintf(stderr, "Singletons: %s doit être un entier compris entre -2147483648 et 2147483647\n", sujet);
     return false;
   }
   valeur = static_cast<int>(lu);
@@ -50,19 +56,16 @@ int main() {
   if (!lire(compte, 0)) return 1;
 
   // The table grows with the values stored, not with the count, which may be anything. The
-  // values seen are kept in a set as well: comparing each new value with every stored one takes
-  // ten times as long for 100 000 values, and far longer for a million.
+  // values seen are kept in a set as well, so that each new value is looked up among them in a
+  // few steps rather than compared with every stored one.
   std::vector<int> table;
   std::set<int> vus;
   const std::size_t voulus = compte > 0 ? static_cast<std::size_t>(compte) : 0;
-  // Once output is lost (a full disk, a reader gone) nobody sees the questions: they stop.
-  while (table.size() < voulus && !std::ferror(stdout)) {
+  while (table.size() < voulus) {
     const int position = static_cast<int>(table.size()) + 1;
     std::printf("Entrez la valeur %d : ", position);
     int valeur = 0;
     if (!lire(valeur, position)) return 1;
-    // Under a few MiB of address space even the exception cannot be made, and the run aborts:
-    // no plain code can do better there.
     try {
       if (vus.insert(valeur).second) table.push_back(valeur);
     } catch (const std::bad_alloc&) {
@@ -71,6 +74,8 @@ int main() {
     }
   }
 
+  // Once the output is lost (a full disk; a reader gone, where SIGPIPE is ignored and does not
+  // end the program first), the rows stop at the next value.
   for (std::size_t i = 0; i < table.size() && !std::ferror(stdout); ++i) std::printf("+-----");
   std::printf("\n");
   for (std::size_t i = 0; i < table.size() && !std::ferror(stdout); ++i) std::printf("%4d  ", table[i]);

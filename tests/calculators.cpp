@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Change, Monnaie, testing::ValuesIn(std::vector<Case>{
   {.name = "no_number", .input = "dix\n", .out = paye,
    .err = "Monnaie: le montant payé doit être un nombre réel\n", .status = 1},
   {.name = "end_of_input", .input = "", .out = paye,
-   .err = "Monnaie: le montant payé doit être un nombre réel\n", .status = 1},
+   .err = "Monnaie: fin de l'entrée avant le montant payé\n", .status = 1},
 }), essai::case_name);
 
 // ---- Foulées
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Mean, Affluence, testing::ValuesIn(std::vector<Case>{
   {.name = "no_number_on_wednesday", .input = "1 2 trois", .out = jours(3),
    .err = "Affluence: le nombre de visiteurs du mercredi doit être un entier\n", .status = 1},
   {.name = "end_of_input_on_friday", .input = "1 2 3 4", .out = jours(5),
-   .err = "Affluence: le nombre de visiteurs du vendredi doit être un entier\n", .status = 1},
+   .err = "Affluence: fin de l'entrée avant le nombre de visiteurs du vendredi\n", .status = 1},
   {.name = "beyond_32_bits", .input = "4294967296 0 0 0 0", .out = jours(1),
    .err = "Affluence: le nombre de visiteurs du lundi doit être un entier compris entre -2147483648 et 2147483647\n", .status = 1},
 }), essai::case_name);
@@ -222,9 +222,9 @@ Case telescopage(std::string name, std::string typed, std::string written) {
           .out = reel + " L'écriture scientifique de ce réel est : " + std::move(written)};
 }
 
-const std::string hors = "telescopage: la partie entière de ce réel doit être comprise entre -2147483648 et 2147483647\n";
-const std::string infini = "telescopage: ce réel est infini : il n'a pas de partie entière\n";
-const std::string pas_un_nombre = "telescopage: la valeur lue est NaN (« pas un nombre ») : elle n'a pas de partie entière\n";
+const std::string hors = "telescopage: la partie entière de la valeur lue doit être comprise entre -2147483648 et 2147483647\n";
+const std::string infini = "telescopage: la valeur lue est infinie : elle n'a pas de partie entière\n";
+const std::string pas_un_nombre = "telescopage: la valeur lue n'est pas un nombre (NaN) : elle n'a pas de partie entière\n";
 
 class Telescopage : public testing::TestWithParam<Case> {};
 TEST_P(Telescopage, Runs) { essai::expect_case(programs::telescopage, GetParam()); }
@@ -245,6 +245,11 @@ INSTANTIATE_TEST_SUITE_P(Split, Telescopage, testing::ValuesIn(std::vector<Case>
   telescopage("trailing_zeros_typed", "0.1000", "0 x 110^-1"),
   // The binary32 value nearest 0.123456789 reads back from eight decimals already.
   telescopage("shortest_decimals", "0.123456789", "0 x 1234567910^-8"),
+  // 2^-96: the binary32 values above it are twice as far apart as those below, so its shortest
+  // text, 1.2621775e-29, is not the nearest of its length, 1.2621774e-29, which reads back as
+  // another value.
+  telescopage("power_of_two_shortest_above", "1.2621775e-29", "0 x 1262177510^-36"),
+  telescopage("minus_power_of_two_shortest_above", "-1.2621774483536189e-29", "0 x -1262177510^-36"),
   telescopage("negative_zero", "-0", "0 x 010^-0"),
   telescopage("lowest_integer_part", "-2147483648", "-2147483648 x 010^-0"),
   // Subnormal values: the longest texts of decimals, 42 and 45 digits after the point.
@@ -284,15 +289,16 @@ TEST(TelescopageMemory, OnlyTheDecimalsWrittenAreRead) {
   }
 }
 
-// The prompt could not be written (a full non-blocking pipe, a terminal that failed once), the
-// sentence then goes out. The run still fails and says so: what the user was asked is lost.
-TEST(TelescopageOutput, APromptLostIsReportedThoughTheSentenceGoesOut) {
+// The prompt could not be written (a full non-blocking pipe, a terminal that failed once) though
+// the output works again at once: the run ends there, and no answer is written to a question
+// that the user never saw.
+TEST(TelescopageOutput, APromptLostEndsTheRun) {
   const auto r = essai::run(programs::telescopage,
                             {.input = "3.75\n",
                              .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush EBADF 1",
                                      "ASAN_OPTIONS=verify_asan_link_order=0"}});
   EXPECT_EQ(r.fault, "");
-  EXPECT_TRUE(r.out.ends_with(" L'écriture scientifique de ce réel est : 3 x 7510^-2")) << essai::shown(r.out);
+  EXPECT_EQ(essai::shown(r.out), "");
   EXPECT_EQ(r.err, "telescopage: écriture impossible : Bad file descriptor\n");
   EXPECT_EQ(r.status, 1);
 }

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, Decoupage, testing::ValuesIn(std::vector<Case>{
   // Rows longer than one block of stars.
   {.name = "triangle_5000", .input = "t\n5000\n", .out = menu + hauteur + triangle(5000)},
   {.name = "height_no_number", .input = "c\nabc\n", .out = menu + hauteur, .err = erreur, .status = 1},
-  {.name = "height_end_of_input", .input = "t\n", .out = menu + hauteur, .err = erreur, .status = 1},
+  {.name = "height_end_of_input", .input = "t\n", .out = menu + hauteur,
+   .err = "Découpage: fin de l'entrée avant la hauteur\n", .status = 1},
   // "%d" would wrap 4294967298 to 2 and draw a figure.
   {.name = "height_beyond_32_bits", .input = "c\n4294967298\n", .out = menu + hauteur, .err = hors, .status = 1},
   {.name = "height_just_beyond_32_bits", .input = "t\n2147483648\n", .out = menu + hauteur, .err = hors, .status = 1},

@@ -419,7 +419,7 @@ std::string lines(int n) {
   return s;
 }
 
-const std::string cut = "Challenger: " + scores.string() + " s'arrête au milieu d'un enregistrement\n";
+const std::string cut = "Challenger: le fichier " + scores.string() + " se termine au milieu d'un enregistrement\n";
 
 class Challenger : public testing::TestWithParam<Scores> {};
 
@@ -468,13 +468,22 @@ TEST(ChallengerFile, MissingOrUnreadable) {
   fs::remove_all(scores);
 }
 
-// Standard output and standard error on one pipe, as in a terminal or a log: the text comes
-// first, then the reason.
+// Standard output and standard error on one pipe, as in a log: the text comes first, then the
+// reason, the bytes of each as they are. On a terminal the reason begins a line of its own.
 TEST(ChallengerFile, MissingTextBeforeTheReason) {
   fs::remove_all(scores);
+  const std::string reason = "Challenger: " + scores.string() + " : No such file or directory\n";
   const auto r = essai::run(programs::challenger_essai, {.err = essai::Stream::with_out});
-  EXPECT_EQ(r.out, "accès au fichier impossible !Challenger: " + scores.string() + " : No such file or directory\n");
+  EXPECT_EQ(r.out, "accès au fichier impossible !" + reason);
   EXPECT_EQ(r.status, 1);
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
+    const auto seen = essai::converse(programs::challenger_essai, {}, {}, {}, screen);
+    EXPECT_EQ(seen.fault, "");
+    EXPECT_EQ(seen.out, std::string("accès au fichier impossible !") + (screen == essai::Screen::terminal ? "\n" : "") + reason);
+    EXPECT_EQ(seen.status, 1);
+  }
 }
 
 // The file fails to read after its first bytes: what was read whole is listed, no record is

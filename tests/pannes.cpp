@@ -10,9 +10,11 @@
 // every call fails. AFTER calls work before the first one fails (0 when omitted).
 // For `fopen` the opening works, and FAULT strikes the reads of the stream once TIMES bytes have
 // been read: every read after that, or only the next AFTER of them when AFTER is not 0. For
-// `fflush` FAULT is not used: standard output is made unwritable for the flush, which fails as
-// on a descriptor not open for writing, and comes back after it. (The C library's streams write
-// and read through calls of their own, out of reach of a `write` or a `read` here.)
+// `fflush` standard output is made unwritable for the flush, which fails as on a descriptor not
+// open for writing and leaves FAULT in errno (EBADF, ENOMEM, ENOSPC...); the output comes back
+// after it. (The C library's streams write and read through calls of their own, out of reach of a
+// `write` or a `read` here.) For `malloc` FAULT is a size in bytes: the allocations of that very
+// size fail with ENOMEM, as the buffer of a stream does when memory runs out.
 // The builder's flags may ask for the C library's checked inline forms of read and write, which
 // would stand in the way of the definitions below.
 #undef _FORTIFY_SOURCE
@@ -56,6 +58,9 @@ int error_number(const char* name) {
   if (std::strcmp(name, "EFBIG") == 0) return EFBIG;
   if (std::strcmp(name, "EPERM") == 0) return EPERM;
   if (std::strcmp(name, "ESRCH") == 0) return ESRCH;
+  if (std::strcmp(name, "EBADF") == 0) return EBADF;
+  if (std::strcmp(name, "ENOMEM") == 0) return ENOMEM;
+  if (std::strcmp(name, "ENOSPC") == 0) return ENOSPC;
   return EIO;
 }
 
@@ -147,12 +152,32 @@ int fflush(FILE* stream) {
   const int lecture = open("/dev/null", O_RDONLY);
   dup2(lecture, STDOUT_FILENO);
   const int r = real(stream);
-  const int erreur = errno;
   dup2(sortie, STDOUT_FILENO);
   close(sortie);
   close(lecture);
-  errno = erreur;
+  errno = error_number(panne().fault);
   return r;
+}
+
+// Looked up on the first call, without a guard that a call made by the lookup itself would find
+// already taken.
+static void* (*real_malloc)(std::size_t) = nullptr;
+// The allocations made while the libraries start (the sanitizers' own among them) are left alone:
+// ESSAI_PANNE is read once they have started, when this library's initialiser runs.
+static bool malloc_armed = false;
+__attribute__((constructor)) static void arm_malloc() {
+  panne();
+  malloc_armed = true;
+}
+
+void* malloc(std::size_t size) {
+  if (real_malloc == nullptr) real_malloc = next<void* (*)(std::size_t)>("malloc");
+  if (malloc_armed && std::strcmp(panne().call, "malloc") == 0 &&
+      std::strtoull(panne().fault, nullptr, 10) == size && strikes("malloc")) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return real_malloc(size);
 }
 
 FILE* fopen(const char* path, const char* mode) {

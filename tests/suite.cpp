@@ -250,24 +250,50 @@ TEST_P(Faults, OutputLost) {
   }
 }
 
+std::string french(int number, std::string& why);
+
+// The locales that the readers' reports are tried in: C, C's own in UTF-8, French, and one that
+// is not installed anywhere, which setlocale refuses, leaving an errno of its own.
+struct Langue {
+  const char* lc_all;
+  bool french;
+};
+const Langue langues[] = {{"C", false}, {"C.UTF-8", false}, {"fr_FR.UTF-8", true}, {"xx_XX.UTF-8", false}};
+
+// The system's reason for `number` as a program run in `langue` gives it; empty when French
+// cannot be had here, `why` saying why.
+std::string reason_in(const Langue& langue, int number, std::string& why) {
+  return langue.french ? french(number, why) : std::string(std::strerror(number));
+}
+
 // A prompt alone is lost (a full non-blocking pipe, a terminal that failed once) and the later
-// writes go out: the run fails with the reason of the write that failed, not with "Success".
-// So does a run that writes nothing after its prompt (Foulées below -191) to an output lost for
-// good.
+// writes would go out: the run ends there with the reason of the write that failed, not with
+// "Success", in every locale. So does a run that writes nothing after its prompt (Foulées below
+// -191) to an output lost for good.
 TEST(PromptLost, TheReasonOfTheFailedWrite) {
   const std::vector<std::pair<fs::path, std::string>> readers = {
     {programs::singletons, "2 1 2\n"}, {programs::decoupage, "t\n3\n"}, {programs::monnaie, "10\n"},
     {programs::foulees, "1000\n"}, {programs::affluence, "1 2 3 4 5\n"}, {programs::doubleur, "21\n"},
     {programs::telescopage, "3.75\n"}, {programs::debordement, "65\n"},
   };
-  for (const auto& [path, input] : readers) {
-    SCOPED_TRACE(programs::names.at(path));
-    const auto r = essai::run(path, {.input = input,
-                                     .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush EBADF 1",
-                                             "ASAN_OPTIONS=verify_asan_link_order=0"}});
-    EXPECT_EQ(r.fault, "");
-    EXPECT_EQ(r.err, programs::names.at(path) + ": écriture impossible : Bad file descriptor\n");
-    EXPECT_EQ(r.status, 1);
+  std::string skipped;
+  for (const auto& langue : langues) {
+    std::string why;
+    const std::string mauvais = reason_in(langue, EBADF, why);
+    if (mauvais.empty()) {
+      skipped += std::string(langue.lc_all) + " is not tried: " + why + "\n";
+      continue;
+    }
+    for (const auto& [path, input] : readers) {
+      SCOPED_TRACE(programs::names.at(path) + " in " + langue.lc_all);
+      const auto r = essai::run(path, {.input = input,
+                                       .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush EBADF 1",
+                                               "ASAN_OPTIONS=verify_asan_link_order=0",
+                                               std::string("LC_ALL=") + langue.lc_all}});
+      EXPECT_EQ(r.fault, "");
+      EXPECT_EQ(r.err, programs::names.at(path) + ": écriture impossible : " + mauvais + "\n");
+      EXPECT_EQ(r.status, 1);
+    }
   }
   const std::vector<std::pair<essai::Stream, std::string>> lost = {
     {essai::Stream::dev_full, "No space left on device"}, {essai::Stream::closed, "Bad file descriptor"}};
@@ -278,6 +304,7 @@ TEST(PromptLost, TheReasonOfTheFailedWrite) {
     EXPECT_EQ(r.err, "Foulées: écriture impossible : " + reason + "\n");
     EXPECT_EQ(r.status, 1);
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
@@ -363,18 +390,27 @@ TEST(ReadFails, ToldApartFromInputThatIsNoNumber) {
     programs::singletons, programs::decoupage, programs::monnaie, programs::foulees,
     programs::affluence, programs::doubleur, programs::telescopage, programs::debordement,
   };
-  const std::pair<essai::Stream, std::string> failures[] = {
-    {essai::Stream::directory, "Is a directory"}, {essai::Stream::closed, "Bad file descriptor"}};
-  for (const auto& path : readers) {
-    for (const auto& [in, reason] : failures) {
-      SCOPED_TRACE(programs::names.at(path) + ", " + reason);
-      essai::Scratch dir;
-      const auto r = essai::run(path, {.dir = dir.path(), .in = in});
-      EXPECT_EQ(r.fault, "");
-      EXPECT_EQ(r.err, programs::names.at(path) + ": lecture impossible : " + reason + "\n");
-      EXPECT_EQ(r.status, 1);
+  const std::pair<essai::Stream, int> failures[] = {{essai::Stream::directory, EISDIR}, {essai::Stream::closed, EBADF}};
+  std::string skipped;
+  for (const auto& langue : langues) {
+    for (const auto& [in, number] : failures) {
+      std::string why;
+      const std::string raison = reason_in(langue, number, why);
+      if (raison.empty()) {
+        skipped += std::string(langue.lc_all) + " is not tried: " + why + "\n";
+        continue;
+      }
+      for (const auto& path : readers) {
+        SCOPED_TRACE(programs::names.at(path) + ", " + raison + ", in " + langue.lc_all);
+        essai::Scratch dir;
+        const auto r = essai::run(path, {.dir = dir.path(), .env = {std::string("LC_ALL=") + langue.lc_all}, .in = in});
+        EXPECT_EQ(r.fault, "");
+        EXPECT_EQ(r.err, programs::names.at(path) + ": lecture impossible : " + raison + "\n");
+        EXPECT_EQ(r.status, 1);
+      }
     }
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // The C library holds every digit of a number in memory while it converts it: under a small
@@ -502,6 +538,137 @@ TEST_P(Faults, TheSystemsReasonInFrench) {
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.err, expected);
   EXPECT_EQ(r.status, status);
+}
+
+// ---- Each reading of a number, the same way in every reader
+
+// One number that a reader asks for, reached by what is typed before it.
+struct Reader {
+  const char* name;
+  fs::path path;
+  std::string before;  // typed before the number
+  int prompts_before;  // prompts flushed before the number's own
+  std::string subject;  // what the messages call the number
+  bool real = false;    // read as a binary32 real, not as an integer
+};
+
+void PrintTo(const Reader& r, std::ostream* os) { *os << r.name; }
+
+const std::vector<Reader> readers_ = {
+  {"Singletons_count", programs::singletons, "", 0, "le nombre de valeurs"},
+  {"Singletons_value", programs::singletons, "3 7 ", 2, "la valeur n° 2"},
+  {"Decoupage", programs::decoupage, "t\n", 1, "la hauteur"},
+  {"Monnaie", programs::monnaie, "", 0, "le montant payé", true},
+  {"Foulees", programs::foulees, "", 0, "la distance"},
+  {"Affluence_monday", programs::affluence, "", 0, "le nombre de visiteurs du lundi"},
+  {"Affluence_friday", programs::affluence, "1 2 3 4 ", 4, "le nombre de visiteurs du vendredi"},
+  {"doubleur", programs::doubleur, "", 0, "la valeur"},
+  {"telescopage", programs::telescopage, "", 0, "la valeur", true},
+  {"Debordement", programs::debordement, "", 0, "la valeur"},
+};
+
+class Reading : public testing::TestWithParam<Reader> {};
+
+// What the message says when the text typed is no number of the reader's kind.
+std::string no_number(const Reader& reader) {
+  return programs::names.at(reader.path) + ": " + reader.subject +
+         (reader.real ? " doit être un nombre réel\n" : " doit être un entier\n");
+}
+
+// A number that does not come is said whole, one line, status 1: the input that ends before it
+// apart from text that is none, and from a number outside the 32-bit range.
+TEST_P(Reading, NoNumberSaidWhole) {
+  const Reader& reader = GetParam();
+  const std::string name = programs::names.at(reader.path) + ": ";
+  const std::string fin = name + "fin de l'entrée avant " + reader.subject + "\n";
+  std::vector<std::pair<std::string, std::string>> rows = {
+    {"", fin},
+    {" \n\t\n", fin},
+    {"x\n", no_number(reader)},
+    // A sign whose digits never come: text that is no number, not the end of the input.
+    {"-", no_number(reader)},
+  };
+  if (!reader.real)
+    rows.emplace_back("2147483648\n", name + reader.subject + " doit être un entier compris entre -2147483648 et 2147483647\n");
+  for (const auto& [typed, err] : rows) {
+    SCOPED_TRACE("\"" + essai::shown(typed) + "\"");
+    const auto r = essai::run(reader.path, {.input = reader.before + typed});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, err);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+// When the system lets the reader down around the number, the report is about what failed: the
+// prompt's own write, whatever comes after it, and no memory exhausted when a stream's buffer
+// could not be had (stdio then reads and writes unbuffered, and the conversion goes on).
+TEST_P(Reading, WhenTheSystemFails) {
+  const Reader& reader = GetParam();
+  const std::string name = programs::names.at(reader.path) + ": ";
+  const std::string preload = std::string("LD_PRELOAD=") + PANNES;
+  const std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  const std::string prompt_fails = "ESSAI_PANNE=fflush %s 1 " + std::to_string(reader.prompts_before);
+  const auto flush = [&](const char* error) {
+    std::string panne = prompt_fails;
+    panne.replace(panne.find("%s"), 2, error);
+    return panne;
+  };
+  struct Row {
+    const char* name;
+    essai::Run how;
+    std::string err;
+  };
+  std::vector<Row> rows = {
+    {"no_number_with_output_on_dev_full", {.input = reader.before + "x\n", .out = essai::Stream::dev_full},
+     name + "écriture impossible : No space left on device\n"},
+    {"prompt_lost_with_enomem_then_a_number", {.input = reader.before + "5\n", .env = {preload, flush("ENOMEM"), asan}},
+     name + "écriture impossible : Cannot allocate memory\n"},
+    {"prompt_lost_with_enomem_then_no_number", {.input = reader.before + "x\n", .env = {preload, flush("ENOMEM"), asan}},
+     name + "écriture impossible : Cannot allocate memory\n"},
+    {"no_stream_buffer_then_no_number", {.input = reader.before + "x\n", .env = {preload, "ESSAI_PANNE=malloc 4096 0", asan}},
+     no_number(reader)},
+  };
+  // scanf leaves ERANGE for a value too small to be stored whole, which is stored all the same.
+  if (reader.real) {
+    for (const char* tiny : {"1e-45", "7e-42", "1e-38"})
+      rows.push_back({tiny, {.input = reader.before + tiny + "\n", .env = {preload, flush("EBADF"), asan}},
+                      name + "écriture impossible : Bad file descriptor\n"});
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto r = essai::run(reader.path, row.how);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, row.err);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, Reading, testing::ValuesIn(readers_),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Découpage's height prompt alone is lost, the menu's went out: the run ends there, no figure
+// drawn; and a lost output is said with its write's reason when no stream buffer could be had.
+TEST(DecoupagePrompts, LostOneAtATime) {
+  const std::string preload = std::string("LD_PRELOAD=") + PANNES;
+  const std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  // A figure that fills the buffer, which would go out while it is drawn, and a height that is
+  // none, which would be said as such, if the run went on.
+  for (const char* typed : {"c\n2\n", "t\n100\n", "c\nx\n"}) {
+    SCOPED_TRACE(typed);
+    const auto r = essai::run(programs::decoupage, {.input = typed, .env = {preload, "ESSAI_PANNE=fflush EBADF 1 1", asan}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(essai::shown(r.out), essai::shown(" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? "));
+    EXPECT_EQ(r.err, "Découpage: écriture impossible : Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+  }
+  for (const char* typed : {"q\n", "c\n2\n"}) {
+    SCOPED_TRACE(typed);
+    const auto lost = essai::run(programs::decoupage, {.input = typed, .env = {preload, "ESSAI_PANNE=malloc 4096 0", asan},
+                                                       .out = essai::Stream::dev_full});
+    EXPECT_EQ(lost.fault, "");
+    EXPECT_EQ(lost.err, "Découpage: écriture impossible : No space left on device\n");
+    EXPECT_EQ(lost.status, 1);
+  }
 }
 
 TEST(Locale, AFileThatIsMissingInFrench) {

@@ -35,8 +35,8 @@ std::string tableau(std::initializer_list<int> table) {
   return repeat("+-----", table.size()) + "\n" + cells + "\n" + repeat("+-----", table.size());
 }
 
-const std::string compte_refuse = "Singletons: le nombre d'entiers doit être un entier\n";
-const std::string compte_hors = "Singletons: le nombre d'entiers doit être un entier compris entre -2147483648 et 2147483647\n";
+const std::string compte_refuse = "Singletons: le nombre de valeurs doit être un entier\n";
+const std::string compte_hors = "Singletons: le nombre de valeurs doit être un entier compris entre -2147483648 et 2147483647\n";
 
 class Singletons : public testing::TestWithParam<Case> {};
 TEST_P(Singletons, Runs) { essai::expect_case(programs::singletons, GetParam()); }
@@ -54,15 +54,16 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "count_negative", .input = "-4\n", .out = combien + "\n\n"},
   {.name = "count_minus_one", .input = "-1\n5\n", .out = combien + "\n\n"},
   {.name = "count_no_number", .input = "trois\n", .out = combien, .err = compte_refuse, .status = 1},
-  {.name = "count_end_of_input", .input = "", .out = combien, .err = compte_refuse, .status = 1},
+  {.name = "count_end_of_input", .input = "", .out = combien,
+   .err = "Singletons: fin de l'entrée avant le nombre de valeurs\n", .status = 1},
   // "%d" would wrap 4294967299 to 3 and ask for three values.
   {.name = "count_beyond_32_bits", .input = "4294967299 1 2 3", .out = combien, .err = compte_hors, .status = 1},
   // The table grows with what is typed: a huge count costs nothing until values come.
   {.name = "huge_count_then_end_of_input", .input = "2000000000 1 2", .out = combien + valeurs({1, 2, 3}),
-   .err = "Singletons: la valeur n° 3 doit être un entier\n", .status = 1},
+   .err = "Singletons: fin de l'entrée avant la valeur n° 3\n", .status = 1},
   // At the end of the input a refused value must not make the same prompt come back forever.
   {.name = "end_of_input_after_a_refused_value", .input = "3 1 2 2", .out = combien + valeurs({1, 2, 3, 3}),
-   .err = "Singletons: la valeur n° 3 doit être un entier\n", .status = 1},
+   .err = "Singletons: fin de l'entrée avant la valeur n° 3\n", .status = 1},
   {.name = "value_no_number", .input = "2 1 x", .out = combien + valeurs({1, 2}),
    .err = "Singletons: la valeur n° 2 doit être un entier\n", .status = 1},
   {.name = "value_below_32_bits", .input = "1 -2147483649", .out = combien + valeurs({1}),
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Singletons, testing::ValuesIn(std::vector<Case>{
   {.name = "count_just_beyond_32_bits", .input = "2147483648 1", .out = combien, .err = compte_hors, .status = 1},
   {.name = "count_lowest", .input = "-2147483648 1", .out = combien + "\n\n"},
   {.name = "count_highest_then_end_of_input", .input = "2147483647", .out = combien + valeurs({1}),
-   .err = "Singletons: la valeur n° 1 doit être un entier\n", .status = 1},
+   .err = "Singletons: fin de l'entrée avant la valeur n° 1\n", .status = 1},
   // Eleven characters: the widest cells, each in full.
   {.name = "extremes_of_the_range", .input = "4 -2147483648 -1000000000 2147483647 -2147483648 0",
    .out = combien + valeurs({1, 2, 3, 4, 4}) + tableau({-2147483648, -1000000000, 2147483647, 0})},
