@@ -116,7 +116,9 @@ TEST_P(Exercices, TheReferenceSolutionPassesEveryCase) {
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(r.out.starts_with("Exercice " + std::to_string(e.numero) + " de " + e.programme + " :\n  ")) << r.out;
+  const bool voyelle = std::string_view("AEIOUaeiou").find(e.programme[0]) != std::string_view::npos;
+  EXPECT_TRUE(r.out.starts_with("Exercice " + std::to_string(e.numero) + (voyelle ? " d'" : " de ") + e.programme + " :\n  "))
+      << r.out;
   EXPECT_EQ(echoues(r.out), std::set<std::string>{}) << r.out;
   EXPECT_TRUE(r.out.ends_with(", 0 échoué\n")) << r.out;
 }

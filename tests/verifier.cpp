@@ -200,7 +200,7 @@ TEST(Exercise, ShowsItsStatementAndRunsItsCases) {
                   "cas sans-argument\n");
   const auto r = check("envers", programs::envers, {"--exercice", "1"}, data.path());
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_TRUE(r.out.starts_with("Exercice 1 de envers :\n  Retourner le texte deux fois.\n  Une seconde ligne.\n\n")) << r.out;
+  EXPECT_TRUE(r.out.starts_with("Exercice 1 d'envers :\n  Retourner le texte deux fois.\n  Une seconde ligne.\n\n")) << r.out;
   EXPECT_NE(r.out.find("échec double : la sortie diffère à la ligne 1, colonne 3 (octet 3)\n"), std::string::npos) << r.out;
   EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
 }

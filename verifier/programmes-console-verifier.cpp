@@ -801,7 +801,9 @@ int verifier(const Options& o) {
   }
 
   if (o.exercice) {
-    std::printf("Exercice %d de %s :\n", *o.exercice, programme->nom);
+    // "d'envers", "d'Affluence": French elides the preposition before a vowel.
+    const bool voyelle = std::string_view("AEIOUaeiou").find(programme->nom[0]) != std::string_view::npos;
+    std::printf("Exercice %d %s%s :\n", *o.exercice, voyelle ? "d'" : "de ", programme->nom);
     for (const auto& l : table.enonce) std::printf("  %s\n", l.c_str());
     std::printf("\n");
   }
