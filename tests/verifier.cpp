@@ -173,6 +173,16 @@ TEST(Report, SaysANewlineMissingOrTooMany) {
   EXPECT_NE(check("envers", programs::envers, {}, extra.path()).out.find("échec trop : la sortie a un saut de ligne de trop à la fin\n"), std::string::npos);
 }
 
+// When the output and a file both differ, the file's blocks bear its name, apart from the output's.
+TEST(Report, NamesTheFileBesideTheOutput) {
+  const Data data("cas/quillard.cas", "cas deux\n  argument copie\n  entrée ab\\n\n  sortie zzz\n  résultat copie ax\\n\n");
+  const auto r = check("quillard", programs::quillard, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("  attendu :\n    | zzz\n    (sans saut de ligne à la fin)\n  obtenu :\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("échec deux : le fichier copie diffère à la ligne 1, colonne 2 (octet 2)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  fichier copie attendu :\n    | ax\n  fichier copie obtenu :\n    | ab\n"), std::string::npos) << r.out;
+}
+
 // A long output is shown from two lines before its first difference.
 TEST(Report, ShowsALongOutputNearItsDifference) {
   std::string table = "cas cubes\n";

@@ -244,8 +244,9 @@ std::vector<std::string_view> lignes_de(std::string_view s) {
 }
 
 // Why `obtenu` is not `attendu`, in one sentence, and the lines that show it.
+// `fichier` names the file compared, whose blocks then say so, apart from the output's.
 std::pair<std::string, std::string> difference(std::string_view quoi, std::string_view attendu,
-                                               std::string_view obtenu) {
+                                               std::string_view obtenu, const std::string& fichier = "") {
   const std::string q(quoi);
   if (obtenu.size() == attendu.size() + 1 && obtenu.starts_with(attendu) && obtenu.back() == '\n')
     return {q + " a un saut de ligne de trop à la fin", {}};
@@ -279,8 +280,9 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
   std::string details;
   const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
                                              std::to_string(derniere) + ")";
-  details += "  attendu" + lignes + " :\n" + bloc(extrait(a));
-  details += "  obtenu" + lignes + " :\n" + bloc(extrait(o));
+  const std::string lequel = fichier.empty() ? "" : "fichier " + fichier + " ";
+  details += "  " + lequel + "attendu" + lignes + " :\n" + bloc(extrait(a));
+  details += "  " + lequel + "obtenu" + lignes + " :\n" + bloc(extrait(o));
   return {raison, details};
 }
 
@@ -853,7 +855,7 @@ int verifier(const Options& o) {
         if (!vu) fautes.push_back("le fichier " + nom + " n'a pas été écrit");
         else if (!voulu) fautes.push_back("le fichier " + nom + " ne devait pas être écrit");
         else {
-          const auto [raison, lignes] = difference("le fichier " + nom, *voulu, *vu);
+          const auto [raison, lignes] = difference("le fichier " + nom, *voulu, *vu, nom);
           fautes.push_back(raison);
           details += lignes;
         }
