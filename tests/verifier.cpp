@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Rendering, testing::ValuesIn(std::vector<Shown>{
   {"trailing_spaces", "deux espaces\\s\\s\\n", "    | deux espaces\\s\\s\n"},
   {"controls", "\\x01\\t\\\\\\x7F\\n", "    | \\x01\\t\\\\\\x7F\n"},
   {"invalid_utf8", "\\xC3(\\xE9t\\xC3\\xA9\\n", "    | \\xC3(\\xE9té\n"},
+  // A combining accent (a score's bytes CD 81, or the mark of a decomposed é) would sit on the
+  // quote or the space before it; a zero-width space would not be seen.
+  {"combining_and_invisible", "\\xCD\\x81\\x01e\\xCC\\x81t\\xE2\\x80\\x8B\\xC3\\xA9\\n", "    | \\xCD\\x81\\x01e\\xCC\\x81t\\xE2\\x80\\x8Bé\n"},
   {"lines", "un\\n\\ntrois\\n", "    | un\n    | \n    | trois\n"},
   {"empty_last_line", "un\\n\\n", "    | un\n    | \n"},
   {"newline_alone", "\\n", "    | \n"},

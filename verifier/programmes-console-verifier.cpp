@@ -154,6 +154,15 @@ std::size_t utf8(std::string_view s, std::size_t i) {
   // Overlong forms, surrogates, beyond Unicode, and the C1 controls, shown as bytes.
   const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
   if (point < minimum || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF || point < 0xA0) return 0;
+  // So are the marks that combine with the character before and the invisible formatting ones:
+  // shown as themselves they would sit on the report's own space or quote, or not be seen at all
+  // (a score's bytes CD 81 are a combining accent; a decomposed é is e and such a mark).
+  constexpr std::pair<char32_t, char32_t> invisibles[] = {
+      {0x00AD, 0x00AD}, {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
+      {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+  for (const auto& [bas, haut] : invisibles)
+    if (point >= bas && point <= haut) return 0;
   return n;
 }
 
