@@ -186,6 +186,18 @@ TEST(Report, NamesTheFileBesideTheOutput) {
   EXPECT_NE(r.out.find("  fichier copie attendu :\n    | ax\n  fichier copie obtenu :\n    | ab\n"), std::string::npos) << r.out;
 }
 
+// A word that standard error must hold: its absence is said, with the message that came instead.
+TEST(Report, SaysAWordMissingFromStandardError) {
+  const Data data("cas/quillard.cas", "cas a\n  sortie\n  statut 1\n  erreur contient sans\\snom\n"
+                                      "cas b\n  sortie\n  statut 1\n  erreur contient <file>\n");
+  const auto r = check("quillard", programs::quillard, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(("\n" + r.out).find("\néchec a : la sortie d'erreur ne contient pas « sans nom » : « Usage: ./quillard <file> »\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("échec b"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
+}
+
 // A long output is shown from two lines before its first difference.
 TEST(Report, ShowsALongOutputNearItsDifference) {
   std::string table = "cas cubes\n";
@@ -262,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"twice_the_same_case", {"envers", "ENVERS"}, "le cas a est déjà à la ligne 1", "cas a\ncas a\n"},
   {"a_file_outside", {"envers", "ENVERS"}, "doit rester dans le dossier du cas", "cas a\n  fichier ../x y\n"},
   {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
+  {"error_holds_nothing", {"envers", "ENVERS"}, "cas/envers.cas:2 : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »",
+   "cas a\n  erreur contient\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 

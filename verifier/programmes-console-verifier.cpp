@@ -88,6 +88,7 @@ struct Cas {
   std::optional<std::string> sortie;
   std::optional<int> statut;
   std::optional<bool> erreur;  // true: standard error must hold something
+  std::optional<std::string> erreur_contient;  // a text that standard error must hold
   std::vector<std::pair<std::string, std::optional<std::string>>> resultats;
   bool hasard = false;
 };
@@ -401,7 +402,13 @@ Table lire_table(const fs::path& chemin) {
         throw Impossible{ou + " : le statut est un nombre de 0 à 255"};
       cas->statut = static_cast<int>(n);
     } else if (cle == "erreur") {
-      if (valeur != "vide" && valeur != "non-vide") throw Impossible{ou + " : « erreur vide » ou « erreur non-vide »"};
+      if (nom == "contient" && contenu && !contenu->empty()) {
+        cas->erreur = true;
+        cas->erreur_contient = octets(*contenu, ou);
+        continue;
+      }
+      if (valeur != "vide" && valeur != "non-vide")
+        throw Impossible{ou + " : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »"};
       cas->erreur = valeur == "non-vide";
     } else if (cle == "résultat") {
       const std::string fichier = nom_de_fichier(nom, ou);
@@ -853,6 +860,10 @@ int verifier(const Options& o) {
       if (obtenu.statut != statut)
         fautes.push_back("le statut de sortie est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
       if (erreur && obtenu.erreur.empty()) fautes.push_back("la sortie d'erreur est vide, un message y était attendu");
+      else if (c.erreur_contient && obtenu.erreur.find(*c.erreur_contient) == std::string::npos) {
+        const std::string premiere = obtenu.erreur.substr(0, obtenu.erreur.find('\n'));
+        fautes.push_back("la sortie d'erreur ne contient pas " + cite(*c.erreur_contient) + " : " + cite(premiere.substr(0, 200)));
+      }
       if (!erreur && !obtenu.erreur.empty()) {
         const std::string premiere = obtenu.erreur.substr(0, obtenu.erreur.find('\n'));
         fautes.push_back("un message sur la sortie d'erreur, qui devait rester vide : " + cite(premiere.substr(0, 200)));
