@@ -410,6 +410,7 @@ Table lire_table(const fs::path& chemin) {
       if (valeur != "vide" && valeur != "non-vide")
         throw Impossible{ou + " : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »"};
       cas->erreur = valeur == "non-vide";
+      cas->erreur_contient.reset();
     } else if (cle == "résultat") {
       const std::string fichier = nom_de_fichier(nom, ou);
       auto deja = std::find_if(cas->resultats.begin(), cas->resultats.end(),
