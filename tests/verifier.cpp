@@ -198,6 +198,23 @@ TEST(Report, SaysAWordMissingFromStandardError) {
   EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
 }
 
+// A report whose reader has gone stops at the first case it cannot write: the cases after it are
+// not run. The executable, a script that counts its runs, is started without an emulator.
+TEST(Report, StopsWhenItsReaderHasGone) {
+  if (!programs::emulator.empty()) GTEST_SKIP() << "the counting script cannot run under an emulator";
+  essai::Scratch scratch;
+  const fs::path runs = scratch.path() / "runs";
+  const fs::path script = scratch.path() / "compte";
+  essai::write_file(script, "#!/bin/sh\necho run >> '" + runs.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const Data data("cas/envers.cas", "cas a\n  sortie a\ncas b\n  sortie b\ncas c\n  sortie c\n");
+  std::vector<std::string> args = {"--donnees", data.path(), "envers", script.string()};
+  const auto r = essai::run(VERIFIER, {.args = args, .reader_leaves_after = 0});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: écriture du rapport impossible : ")) << r.err;
+  EXPECT_EQ(essai::read_file(runs), "run\n");
+}
+
 // A long output is shown from two lines before its first difference.
 TEST(Report, ShowsALongOutputNearItsDifference) {
   std::string table = "cas cubes\n";

@@ -895,6 +895,10 @@ int verifier(const Options& o) {
     for (const auto& [invite, reponse] : c.pas) tape += reponse;
     std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
     std::fputs(details.c_str(), stdout);
+    // Each failing case is seen as soon as it is judged, and a report that no one reads any more
+    // (a pager or head gone) stops the remaining runs.
+    if (std::fflush(stdout) != 0)
+      throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
   }
   std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
