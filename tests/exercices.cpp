@@ -159,6 +159,7 @@ const Piege pieges[] = {
   {"Foulees-1-moitie-entiere", "Foulées", 1, {"piste-25-12-m", "piste-25-37-m", "piste-1"}},
   {"quillard-1-sans-o-append", "quillard", 1, {"ajoute", "plus-court", "deux-lignes"}},
   {"Remplissage-1-bordures", "Remplissage", 1, {"un-à-dix", "extrêmes", "mélange", "invites"}},
+  {"numerotation-1-argv-nul", "numérotation", 1, {"sans-argument"}},
 };
 
 class Pieges : public testing::TestWithParam<Piege> {};

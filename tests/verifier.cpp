@@ -160,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Rendering, testing::ValuesIn(std::vector<Shown>{
   {"trailing_spaces", "deux espaces\\s\\s\\n", "    | deux espaces\\s\\s\n"},
   {"controls", "\\x01\\t\\\\\\x7F\\n", "    | \\x01\\t\\\\\\x7F\n"},
   {"invalid_utf8", "\\xC3(\\xE9t\\xC3\\xA9\\n", "    | \\xC3(\\xE9té\n"},
+  // A combining accent (a score's bytes CD 81, or the mark of a decomposed é) would sit on the
+  // quote or the space before it; a zero-width space would not be seen.
+  {"combining_and_invisible", "\\xCD\\x81\\x01e\\xCC\\x81t\\xE2\\x80\\x8B\\xC3\\xA9\\n", "    | \\xCD\\x81\\x01e\\xCC\\x81t\\xE2\\x80\\x8Bé\n"},
   {"lines", "un\\n\\ntrois\\n", "    | un\n    | \n    | trois\n"},
   {"empty_last_line", "un\\n\\n", "    | un\n    | \n"},
   {"newline_alone", "\\n", "    | \n"},
@@ -171,6 +174,45 @@ TEST(Report, SaysANewlineMissingOrTooMany) {
   EXPECT_NE(check("envers", programs::envers, {}, missing.path()).out.find("échec manque : la sortie n'a pas le saut de ligne final\n"), std::string::npos);
   const Data extra("cas/envers.cas", "cas trop\n  argument zzz\n  sortie zzz\n");
   EXPECT_NE(check("envers", programs::envers, {}, extra.path()).out.find("échec trop : la sortie a un saut de ligne de trop à la fin\n"), std::string::npos);
+}
+
+// When the output and a file both differ, the file's blocks bear its name, apart from the output's.
+TEST(Report, NamesTheFileBesideTheOutput) {
+  const Data data("cas/quillard.cas", "cas deux\n  argument copie\n  entrée ab\\n\n  sortie zzz\n  résultat copie ax\\n\n");
+  const auto r = check("quillard", programs::quillard, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("  attendu :\n    | zzz\n    (sans saut de ligne à la fin)\n  obtenu :\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("échec deux : le fichier copie diffère à la ligne 1, colonne 2 (octet 2)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  fichier copie attendu :\n    | ax\n  fichier copie obtenu :\n    | ab\n"), std::string::npos) << r.out;
+}
+
+// A word that standard error must hold: its absence is said, with the message that came instead.
+TEST(Report, SaysAWordMissingFromStandardError) {
+  const Data data("cas/quillard.cas", "cas a\n  sortie\n  statut 1\n  erreur contient sans\\snom\n"
+                                      "cas b\n  sortie\n  statut 1\n  erreur contient <file>\n");
+  const auto r = check("quillard", programs::quillard, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(("\n" + r.out).find("\néchec a : la sortie d'erreur ne contient pas « sans nom » : « Usage: ./quillard <file> »\n"),
+            std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("échec b"), std::string::npos) << r.out;
+  EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
+}
+
+// A report whose reader has gone stops at the first case it cannot write: the cases after it are
+// not run. The executable, a script that counts its runs, is started without an emulator.
+TEST(Report, StopsWhenItsReaderHasGone) {
+  if (!programs::emulator.empty()) GTEST_SKIP() << "the counting script cannot run under an emulator";
+  essai::Scratch scratch;
+  const fs::path runs = scratch.path() / "runs";
+  const fs::path script = scratch.path() / "compte";
+  essai::write_file(script, "#!/bin/sh\necho run >> '" + runs.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const Data data("cas/envers.cas", "cas a\n  sortie a\ncas b\n  sortie b\ncas c\n  sortie c\n");
+  std::vector<std::string> args = {"--donnees", data.path(), "envers", script.string()};
+  const auto r = essai::run(VERIFIER, {.args = args, .reader_leaves_after = 0});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: écriture du rapport impossible : ")) << r.err;
+  EXPECT_EQ(essai::read_file(runs), "run\n");
 }
 
 // A long output is shown from two lines before its first difference.
@@ -249,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"twice_the_same_case", {"envers", "ENVERS"}, "le cas a est déjà à la ligne 1", "cas a\ncas a\n"},
   {"a_file_outside", {"envers", "ENVERS"}, "doit rester dans le dossier du cas", "cas a\n  fichier ../x y\n"},
   {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
+  {"error_holds_nothing", {"envers", "ENVERS"}, "cas/envers.cas:2 : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »",
+   "cas a\n  erreur contient\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 

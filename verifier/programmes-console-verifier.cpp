@@ -88,6 +88,7 @@ struct Cas {
   std::optional<std::string> sortie;
   std::optional<int> statut;
   std::optional<bool> erreur;  // true: standard error must hold something
+  std::optional<std::string> erreur_contient;  // a text that standard error must hold
   std::vector<std::pair<std::string, std::optional<std::string>>> resultats;
   bool hasard = false;
 };
@@ -154,6 +155,15 @@ std::size_t utf8(std::string_view s, std::size_t i) {
   // Overlong forms, surrogates, beyond Unicode, and the C1 controls, shown as bytes.
   const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
   if (point < minimum || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF || point < 0xA0) return 0;
+  // So are the marks that combine with the character before and the invisible formatting ones:
+  // shown as themselves they would sit on the report's own space or quote, or not be seen at all
+  // (a score's bytes CD 81 are a combining accent; a decomposed é is e and such a mark).
+  constexpr std::pair<char32_t, char32_t> invisibles[] = {
+      {0x00AD, 0x00AD}, {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
+      {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+  for (const auto& [bas, haut] : invisibles)
+    if (point >= bas && point <= haut) return 0;
   return n;
 }
 
@@ -244,8 +254,9 @@ std::vector<std::string_view> lignes_de(std::string_view s) {
 }
 
 // Why `obtenu` is not `attendu`, in one sentence, and the lines that show it.
+// `fichier` names the file compared, whose blocks then say so, apart from the output's.
 std::pair<std::string, std::string> difference(std::string_view quoi, std::string_view attendu,
-                                               std::string_view obtenu) {
+                                               std::string_view obtenu, const std::string& fichier = "") {
   const std::string q(quoi);
   if (obtenu.size() == attendu.size() + 1 && obtenu.starts_with(attendu) && obtenu.back() == '\n')
     return {q + " a un saut de ligne de trop à la fin", {}};
@@ -279,8 +290,9 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
   std::string details;
   const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
                                              std::to_string(derniere) + ")";
-  details += "  attendu" + lignes + " :\n" + bloc(extrait(a));
-  details += "  obtenu" + lignes + " :\n" + bloc(extrait(o));
+  const std::string lequel = fichier.empty() ? "" : "fichier " + fichier + " ";
+  details += "  " + lequel + "attendu" + lignes + " :\n" + bloc(extrait(a));
+  details += "  " + lequel + "obtenu" + lignes + " :\n" + bloc(extrait(o));
   return {raison, details};
 }
 
@@ -390,8 +402,15 @@ Table lire_table(const fs::path& chemin) {
         throw Impossible{ou + " : le statut est un nombre de 0 à 255"};
       cas->statut = static_cast<int>(n);
     } else if (cle == "erreur") {
-      if (valeur != "vide" && valeur != "non-vide") throw Impossible{ou + " : « erreur vide » ou « erreur non-vide »"};
+      if (nom == "contient" && contenu && !contenu->empty()) {
+        cas->erreur = true;
+        cas->erreur_contient = octets(*contenu, ou);
+        continue;
+      }
+      if (valeur != "vide" && valeur != "non-vide")
+        throw Impossible{ou + " : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »"};
       cas->erreur = valeur == "non-vide";
+      cas->erreur_contient.reset();
     } else if (cle == "résultat") {
       const std::string fichier = nom_de_fichier(nom, ou);
       auto deja = std::find_if(cas->resultats.begin(), cas->resultats.end(),
@@ -844,6 +863,10 @@ int verifier(const Options& o) {
       if (obtenu.statut != statut)
         fautes.push_back("le statut de sortie est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
       if (erreur && obtenu.erreur.empty()) fautes.push_back("la sortie d'erreur est vide, un message y était attendu");
+      else if (c.erreur_contient && obtenu.erreur.find(*c.erreur_contient) == std::string::npos) {
+        const std::string premiere = obtenu.erreur.substr(0, obtenu.erreur.find('\n'));
+        fautes.push_back("la sortie d'erreur ne contient pas " + cite(*c.erreur_contient) + " : " + cite(premiere.substr(0, 200)));
+      }
       if (!erreur && !obtenu.erreur.empty()) {
         const std::string premiere = obtenu.erreur.substr(0, obtenu.erreur.find('\n'));
         fautes.push_back("un message sur la sortie d'erreur, qui devait rester vide : " + cite(premiere.substr(0, 200)));
@@ -855,7 +878,7 @@ int verifier(const Options& o) {
         if (!vu) fautes.push_back("le fichier " + nom + " n'a pas été écrit");
         else if (!voulu) fautes.push_back("le fichier " + nom + " ne devait pas être écrit");
         else {
-          const auto [raison, lignes] = difference("le fichier " + nom, *voulu, *vu);
+          const auto [raison, lignes] = difference("le fichier " + nom, *voulu, *vu, nom);
           fautes.push_back(raison);
           details += lignes;
         }
@@ -874,6 +897,10 @@ int verifier(const Options& o) {
     for (const auto& [invite, reponse] : c.pas) tape += reponse;
     std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
     std::fputs(details.c_str(), stdout);
+    // Each failing case is seen as soon as it is judged, and a report that no one reads any more
+    // (a pager or head gone) stops the remaining runs.
+    if (std::fflush(stdout) != 0)
+      throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
   }
   std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
