@@ -3,8 +3,9 @@
 //
 //   ESSAI_PANNE="CALL FAULT TIMES [AFTER]"
 //
-// CALL is `read` (of standard input), `write` or `close` (of a descriptor above 2, the file that
-// a program writes), `fflush` (of standard output), or `fopen` (a stream opened for reading).
+// CALL is `read` (of standard input), `write`, `ftruncate` or `close` (of a descriptor above 2,
+// the file that a program writes), `fflush` (of standard output), `malloc`, or `fopen` (a stream
+// opened for reading).
 // FAULT is an errno name (EINTR, EIO, EFBIG, EPERM, ESRCH), or `court` for a write that stores
 // only part of what it is given. TIMES is how many calls fail in a row before the calls work again; 0:
 // every call fails. AFTER calls work before the first one fails (0 when omitted).
@@ -95,6 +96,12 @@ ssize_t read_cookie(void* cookie, char* buffer, std::size_t size) {
 
 int close_cookie(void* cookie) { return std::fclose(static_cast<FILE*>(cookie)); }
 
+// The stream opened for reading, read through the cookie that makes its reads fail.
+FILE* faillible(FILE* stream, const char* mode) {
+  if (stream == nullptr || std::strcmp(panne().call, "fopen") != 0 || mode[0] != 'r') return stream;
+  return fopencookie(stream, mode, {.read = read_cookie, .write = nullptr, .seek = nullptr, .close = close_cookie});
+}
+
 }  // namespace
 
 extern "C" {
@@ -182,9 +189,13 @@ void* malloc(std::size_t size) {
 
 FILE* fopen(const char* path, const char* mode) {
   static const auto real = next<FILE* (*)(const char*, const char*)>("fopen");
-  FILE* const stream = real(path, mode);
-  if (stream == nullptr || std::strcmp(panne().call, "fopen") != 0 || mode[0] != 'r') return stream;
-  return fopencookie(stream, mode, {.read = read_cookie, .write = nullptr, .seek = nullptr, .close = close_cookie});
+  return faillible(real(path, mode), mode);
+}
+
+// A program built with 64-bit file offsets where off_t has 32 bits opens its streams with fopen64.
+FILE* fopen64(const char* path, const char* mode) {
+  static const auto real = next<FILE* (*)(const char*, const char*)>("fopen64");
+  return faillible(real(path, mode), mode);
 }
 
 }  // extern "C"

@@ -81,6 +81,7 @@ struct Wrong {
   const char* programme;  // the table it is checked against
   const char* line;       // a line of the report
   std::vector<std::string> options{};
+  const char* instead = nullptr;  // the line that may stand for it on an emulator
 };
 
 void PrintTo(const Wrong& wrong, std::ostream* os) { *os << wrong.name; }
@@ -93,10 +94,19 @@ TEST_P(WrongCopy, Fails) {
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_NE(("\n" + r.out).find(std::string("\n") + w.line + "\n"), std::string::npos)
-      << "no line: " << w.line << "\nin:\n" << r.out;
+  const auto has = [&](const char* line) {
+    return line != nullptr && ("\n" + r.out).find(std::string("\n") + line + "\n") != std::string::npos;
+  };
+  EXPECT_TRUE(has(w.line) || has(w.instead)) << "no line: " << w.line << "\nin:\n" << r.out;
   EXPECT_TRUE(last_line(r.out).find(" échoué") != std::string::npos) << r.out;
 }
+
+// qemu-sh4 may run abort's last resort, a trap instruction, before it delivers the SIGABRT.
+#if defined(__sh__)
+constexpr const char* abort_sh4 = "échec abc : le programme a été tué par le signal SIGILL (instruction illégale)";
+#else
+constexpr const char* abort_sh4 = nullptr;
+#endif
 
 // Poussière's cases say all they judge, so no model runs: a short limit reaches only the copy
 // that never ends.
@@ -119,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong
   {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 2 s", {"--delai", "2"}},
   {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté"},
   {"envers_abort", "envers",
-   "échec abc : le programme a été tué par le signal SIGABRT (arrêt demandé par le programme : abort ou assert)"},
+   "échec abc : le programme a été tué par le signal SIGABRT (arrêt demandé par le programme : abort ou assert)", {},
+   abort_sh4},
 }), [](const testing::TestParamInfo<Wrong>& p) { return std::string(p.param.name); });
 
 // ---- The report's rendering of bytes
