@@ -785,7 +785,7 @@ std::vector<std::vector<std::string>> examples(const fs::path& page) {
 // Every example of every page, typed as printed into a shell that finds the programs by the
 // names this layout gives them, writes what the page shows ("..." standing for the rest). The
 // clock is fixed at the second the random examples were drawn at.
-TEST(ManualPages, ExamplesRunAsPrinted) {
+TEST(PageExamples, RunAsPrinted) {
   if (!programs::emulator.empty()) GTEST_SKIP() << "the shell cannot start programs built for another machine";
   std::string path = programs::singletons.parent_path().string();
 #ifndef INSTALLES
