@@ -26,12 +26,17 @@ std::vector<std::string> with_emulator(const std::vector<std::string>& args) {
 }
 
 // Runs the checker on `executable` as `programme`, the models being the programs under test.
+// Each case has the harness's time limit, which only a hang reaches, unless `more` sets another
+// (a later --delai wins): its default, 10 s, is what a learner's idle machine needs, not an
+// emulator on a loaded one.
 essai::Result check(const std::string& programme, const fs::path& executable,
                     const std::vector<std::string>& more = {}, const std::string& data = DONNEES) {
-  std::vector<std::string> args = with_emulator({"--donnees", data, "--modeles", programs::monnaie.parent_path().string()});
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(essai::patience).count();
+  std::vector<std::string> args = with_emulator({"--delai", std::to_string(seconds), "--donnees", data, "--modeles",
+                                                 programs::monnaie.parent_path().string()});
   args.insert(args.end(), more.begin(), more.end());
   args.insert(args.end(), {programme, executable.string()});
-  return essai::run(VERIFIER, {.args = args});
+  return essai::run(VERIFIER, {.args = args, .timeout = std::chrono::minutes(30)});
 }
 
 std::string last_line(const std::string& out) {
@@ -113,7 +118,7 @@ constexpr const char* abort_sh4 = nullptr;
 INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong>{
   {"Monnaie_sans_vidage", "Monnaie",
    "échec invite : l'invite « Combien avez vous payé ? : » n'est pas apparue en 10 s : le programme attend "
-   "sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)"},
+   "sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)", {"--delai", "10"}},
   {"doubleur_d_large", "doubleur", "échec double--7 : le statut de sortie est 1 au lieu de 0"},
   {"doubleur_d_replie", "doubleur", "échec hors-plage-loin : le statut de sortie est 0 au lieu de 1"},
   {"Affluence_double", "Affluence",
