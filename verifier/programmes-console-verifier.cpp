@@ -70,7 +70,9 @@ constexpr Programme programmes[] = {
 
 const char* usage =
     "usage : programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--modeles DOSSIER]\n"
-    "                                    [--delai SECONDES] PROGRAMME EXÉCUTABLE\n";
+    "                                    [--delai SECONDES] [--emulateur MOT]...\n"
+    "                                    [--emulateur-argv0 OPTION] PROGRAMME EXÉCUTABLE\n"
+    "        programmes-console-verifier --aide\n";
 
 struct Options {
   bool aide = false;
