@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using Horloge = std::chrono::steady_clock;
 
-// What a run may write, standard output and error together, before it is stopped: over a hundred
-// times what the largest case of the suite writes (Flopée's, 9 143 bytes), and little enough to show.
+// What a run may write, standard output and error together, before it is stopped: about 115 times
+// Flopée's output (9 143 bytes), the most that a case of the suite writes, and little enough to show.
 constexpr std::size_t plafond_sortie = 1 << 20;
 // The largest file a run may write (RLIMIT_FSIZE): past it the kernel stops the program.
 constexpr rlim_t plafond_fichier = 8 << 20;

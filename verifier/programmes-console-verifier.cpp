@@ -140,8 +140,9 @@ fs::path trouver_executable(const fs::path& chemin) {
   return executable;
 }
 
-// Where the suite's models are looked for by default: next to the checker when it has data of its
-// own beside it (the build tree, or an install elsewhere), else where the build installed them.
+// A path beside the checker's own executable, empty when that cannot be known: the data and the
+// models are looked for there first (the build tree, or an install elsewhere), then where the build
+// installed them.
 fs::path pres_de_moi(const char* sous) {
   std::error_code ignore;
   const fs::path moi = fs::read_symlink("/proc/self/exe", ignore);
