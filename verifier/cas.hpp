@@ -1,0 +1,48 @@
+// The case format: a program's table, read from its case file and checked line by line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace verificateur {
+
+// The checker's own faults: the message, and the status 2.
+struct Impossible {
+  std::string message;
+};
+
+// One case of a table.
+struct Cas {
+  std::string nom;
+  std::string decrit;
+  int ligne = 0;  // where it starts in its file
+  std::vector<std::string> arguments;
+  std::string entree;  // given at once
+  // The conversation: each prompt, then the input given once it has been shown.
+  std::vector<std::pair<std::string, std::string>> etapes;
+  std::vector<std::pair<std::string, std::string>> fichiers;  // created before the run, in order
+  std::optional<std::string> sortie;
+  std::optional<int> statut;
+  std::optional<bool> erreur;  // true: standard error must hold something
+  std::optional<std::string> erreur_contient;  // a text that standard error must hold
+  // The files judged after the run, each with its expected bytes or, when the case does not
+  // write them, nothing: the model's are taken.
+  std::vector<std::pair<std::string, std::optional<std::string>>> resultats;
+  bool hasard = false;
+};
+
+struct Table {
+  std::vector<std::string> enonce;
+  std::vector<Cas> cas;
+};
+
+// The table of a case file; every fault of the file is an Impossible naming its line.
+Table lire_table(const std::filesystem::path& chemin);
+
+// Whether a case writes everything it judges, so that no run of the model is needed.
+bool tout_ecrit(const Cas& cas);
+
+}  // namespace verificateur

@@ -1,0 +1,49 @@
+// One run of a program on one case, contained: a fresh folder, its own process group, bounds on
+// time, output and file size, and the conversation of prompts and answers.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cas.hpp"
+
+namespace verificateur {
+
+// What one run showed.
+struct Execution {
+  std::string sortie;
+  std::string erreur;
+  int statut = -1;
+  int signal = 0;
+  bool delai = false;    // stopped at the time limit
+  bool deborde = false;  // stopped for writing too much
+  std::optional<std::string> invite;  // the prompt still awaited when the run was stopped
+  std::string ecrit_depuis;  // what the program wrote since its start or its last answer, when stopped so
+  bool premiere_invite = false;  // the awaited prompt was the first one
+  std::string lancement;  // why the program could not be started
+  std::map<std::string, std::optional<std::string>> fichiers;  // the files judged, after the run
+};
+
+// How every run is started.
+struct Lanceur {
+  std::vector<std::string> emulateur;  // the words that start a program built for another machine
+  std::string option_argv0;            // the emulator's option that sets the program's argv[0]
+  std::chrono::seconds delai{10};
+};
+
+// Runs `programme` on `cas` in a fresh folder, as `argv0`, and reports what it showed; an
+// interruption of the checker stops it and throws.
+Execution executer(const std::filesystem::path& programme, const std::string& argv0, const Cas& cas,
+                   const Lanceur& lanceur);
+
+// The signal that interrupted the checker, or 0. The handlers are installed by `ecouter_les_signaux`,
+// false when they could not be.
+extern volatile std::sig_atomic_t interruption;
+bool ecouter_les_signaux();
+
+}  // namespace verificateur

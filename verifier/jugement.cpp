@@ -1,0 +1,293 @@
+// Judging a run and reporting it: the first difference of two texts with the lines around it,
+// bytes shown as a learner reads them, a signal named in French.
+#include "jugement.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace verificateur {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at `i`, its code point in `point`; 0 when none starts there.
+std::size_t longueur_utf8(std::string_view s, std::size_t i, char32_t& point) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = 0;
+  if (c >= 0xC2 && c <= 0xDF) n = 2, point = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, point = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, point = c & 0x07;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto suite = static_cast<unsigned char>(s[i + k]);
+    if ((suite & 0xC0) != 0x80) return 0;
+    point = point << 6 | (suite & 0x3F);
+  }
+  // Overlong forms, surrogates and what lies beyond Unicode are no characters.
+  const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (point < minimum || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) return 0;
+  return n;
+}
+
+// Whether a report shows a character as itself. Not the C1 controls; nor the marks that combine
+// with the character before and the invisible formatting ones: shown as themselves they would sit
+// on the report's own space or quote, or not be seen at all (a score's bytes CD 81 are a combining
+// accent; a decomposed é is e and such a mark).
+bool montrable(char32_t point) {
+  if (point < 0xA0) return false;
+  constexpr std::pair<char32_t, char32_t> invisibles[] = {
+      {0x00AD, 0x00AD}, {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+      {0x2028, 0x202E}, {0x2060, 0x206F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
+      {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}};
+  for (const auto& [bas, haut] : invisibles)
+    if (point >= bas && point <= haut) return false;
+  return true;
+}
+
+// The length of the character at `i` when the report shows it as itself; 0 when its bytes are
+// shown escaped.
+std::size_t caractere_montre(std::string_view s, std::size_t i) {
+  char32_t point = 0;
+  const std::size_t n = longueur_utf8(s, i, point);
+  return n > 0 && montrable(point) ? n : 0;
+}
+
+// Bytes as a learner reads them: the characters shown as themselves, a backslash doubled, a tab, a
+// NUL and every other control or stray byte escaped as in the case files, spaces at the end made
+// visible as \s. On one line (`une_ligne`), a newline is \n too.
+std::string lisible(std::string_view octets, bool une_ligne) {
+  std::string vu;
+  const std::size_t fin = octets.size();
+  // Where the spaces that end the text, or on several lines each line, begin: they cannot be seen.
+  auto visible_jusqua = [&](std::size_t debut) {
+    std::size_t bout = une_ligne ? fin : std::min(fin, octets.find('\n', debut));
+    while (bout > debut && octets[bout - 1] == ' ') --bout;
+    return bout;
+  };
+  std::size_t espaces = visible_jusqua(0);
+  for (std::size_t i = 0; i < fin;) {
+    const char c = octets[i];
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n' && !une_ligne) {
+      vu += '\n';
+      espaces = visible_jusqua(++i);
+      continue;
+    }
+    if (c == ' ' && i >= espaces) vu += "\\s";
+    else if (c == '\n') vu += "\\n";
+    else if (c == '\t') vu += "\\t";
+    else if (c == '\\') vu += "\\\\";
+    else if (c == '\0') vu += "\\0";
+    else if (u >= 0x20 && u < 0x7F) vu += c;
+    else if (const std::size_t n = caractere_montre(octets, i); n > 0) {
+      vu.append(octets.substr(i, n));
+      i += n;
+      continue;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      vu += hex;
+    }
+    ++i;
+  }
+  return vu;
+}
+
+// A text of several lines, each indented under the report line it belongs to.
+std::string bloc(std::string_view octets) {
+  if (octets.empty()) return "    (rien)\n";
+  std::string vu;
+  std::string texte = lisible(octets, false);
+  if (octets.back() == '\n') texte.pop_back();
+  // Every line, the empty ones too: the rendering has no newline of its own left but these.
+  for (std::size_t debut = 0;;) {
+    const std::size_t fin = texte.find('\n', debut);
+    vu += "    | " + texte.substr(debut, fin - debut) + "\n";
+    if (fin == std::string::npos) break;
+    debut = fin + 1;
+  }
+  if (octets.back() != '\n') vu += "    (sans saut de ligne à la fin)\n";
+  return vu;
+}
+
+// A prompt or a name in a sentence.
+std::string cite(std::string_view octets) { return "« " + lisible(octets, true) + " »"; }
+
+// The column of the byte that follows `ligne`, in characters as a learner counts them; a byte
+// that the report shows escaped counts as one.
+std::size_t colonne(std::string_view ligne) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < ligne.size(); ++n) {
+    const std::size_t longueur = caractere_montre(ligne, i);
+    i += longueur > 0 ? longueur : 1;
+  }
+  return n + 1;
+}
+
+// The lines of a text, each with its newline.
+std::vector<std::string_view> lignes_de(std::string_view s) {
+  std::vector<std::string_view> l;
+  std::size_t debut = 0;
+  while (debut < s.size()) {
+    const std::size_t fin = s.find('\n', debut);
+    if (fin == std::string_view::npos) {
+      l.push_back(s.substr(debut));
+      break;
+    }
+    l.push_back(s.substr(debut, fin - debut + 1));
+    debut = fin + 1;
+  }
+  return l;
+}
+
+// Why `obtenu` is not `attendu`, in one sentence, and the lines that show it.
+// `fichier` names the file compared, whose blocks then say so, apart from the output's.
+std::pair<std::string, std::string> difference(std::string_view quoi, std::string_view attendu,
+                                               std::string_view obtenu, const std::string& fichier = "") {
+  const std::string q(quoi);
+  if (obtenu.size() == attendu.size() + 1 && obtenu.starts_with(attendu) && obtenu.back() == '\n')
+    return {q + " a un saut de ligne de trop à la fin", {}};
+  if (attendu.size() == obtenu.size() + 1 && attendu.starts_with(obtenu) && attendu.back() == '\n')
+    return {q + " n'a pas le saut de ligne final", {}};
+  std::size_t octet = 0;
+  while (octet < attendu.size() && octet < obtenu.size() && attendu[octet] == obtenu[octet]) ++octet;
+  const auto debut = attendu.substr(0, octet);
+  const std::size_t ligne = static_cast<std::size_t>(std::count(debut.begin(), debut.end(), '\n')) + 1;
+  const std::size_t depuis = debut.rfind('\n') == std::string_view::npos ? 0 : debut.rfind('\n') + 1;
+  std::string raison = q;
+  if (octet == obtenu.size()) raison += " s'arrête trop tôt, ";
+  else if (octet == attendu.size()) raison += " continue après la fin attendue, ";
+  else raison += " diffère ";
+  raison += "à la ligne " + std::to_string(ligne) + ", colonne " +
+            std::to_string(colonne(debut.substr(depuis))) + " (octet " + std::to_string(octet + 1) + ")";
+  // Short outputs are shown whole; a long one from two lines before the first difference, over
+  // four lines.
+  const auto a = lignes_de(attendu), o = lignes_de(obtenu);
+  std::size_t premiere = 0, derniere = std::max(a.size(), o.size());
+  const bool court = derniere <= 12 && attendu.size() + obtenu.size() <= 4000;
+  if (!court) {
+    premiere = ligne > 3 ? ligne - 3 : 0;
+    derniere = ligne + 1;
+  }
+  auto extrait = [&](const std::vector<std::string_view>& l) {
+    std::string texte;
+    for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) texte.append(l[i]);
+    return texte;
+  };
+  std::string details;
+  const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
+                                             std::to_string(derniere) + ")";
+  const std::string lequel = fichier.empty() ? "" : "fichier " + fichier + " ";
+  details += "  " + lequel + "attendu" + lignes + " :\n" + bloc(extrait(a));
+  details += "  " + lequel + "obtenu" + lignes + " :\n" + bloc(extrait(o));
+  return {raison, details};
+}
+
+// A signal by its name, and what it means in French.
+std::string nom_du_signal(int numero) {
+  const char* abrege = sigabbrev_np(numero);
+  std::string nom = abrege != nullptr ? std::string("SIG") + abrege : "n° " + std::to_string(numero);
+  const std::pair<int, const char*> sens[] = {
+      {SIGSEGV, "accès à une adresse mémoire interdite"},
+      {SIGABRT, "arrêt demandé par le programme : abort ou assert"},
+      {SIGFPE, "erreur arithmétique, une division entière par zéro par exemple"},
+      {SIGBUS, "accès mémoire mal aligné ou hors d'un fichier"},
+      {SIGILL, "instruction illégale"},
+      {SIGXFSZ, "fichier plus grand que la limite permise"},
+      {SIGPIPE, "écriture dans un tube sans lecteur"},
+      {SIGKILL, "tué"},
+      {SIGTERM, "terminé"},
+  };
+  for (const auto& [s, texte] : sens)
+    if (s == numero) return nom + " (" + texte + ")";
+  return nom;
+}
+
+void ajouter(Jugement& jugement, const std::pair<std::string, std::string>& ecart) {
+  jugement.fautes.push_back(ecart.first);
+  jugement.details += ecart.second;
+}
+
+// The first line of a standard error, cut short enough for a sentence.
+std::string premiere_ligne(const std::string& erreur) { return erreur.substr(0, erreur.find('\n')).substr(0, 200); }
+
+void juger_l_erreur(const Cas& cas, bool attendue, const std::string& erreur, Jugement& jugement) {
+  if (attendue && erreur.empty()) jugement.fautes.push_back("la sortie d'erreur est vide, un message y était attendu");
+  else if (cas.erreur_contient && erreur.find(*cas.erreur_contient) == std::string::npos)
+    jugement.fautes.push_back("la sortie d'erreur ne contient pas " + cite(*cas.erreur_contient) + " : " +
+                              cite(premiere_ligne(erreur)));
+  if (!attendue && !erreur.empty())
+    jugement.fautes.push_back("un message sur la sortie d'erreur, qui devait rester vide : " + cite(premiere_ligne(erreur)));
+}
+
+// A file as a run left it; nothing when there was none.
+std::optional<std::string> laisse(const Execution& ex, const std::string& nom) {
+  const auto f = ex.fichiers.find(nom);
+  return f == ex.fichiers.end() ? std::nullopt : f->second;
+}
+
+void juger_le_fichier(const std::string& nom, const std::optional<std::string>& voulu,
+                      const std::optional<std::string>& vu, Jugement& jugement) {
+  if (voulu == vu) return;
+  if (!vu) jugement.fautes.push_back("le fichier " + nom + " n'a pas été écrit");
+  else if (!voulu) jugement.fautes.push_back("le fichier " + nom + " ne devait pas être écrit");
+  else ajouter(jugement, difference("le fichier " + nom, *voulu, *vu, nom));
+}
+
+}  // namespace
+
+std::string incident(const Execution& ex, const Lanceur& lanceur) {
+  const std::string delai = std::to_string(lanceur.delai.count()) + " s";
+  if (!ex.lancement.empty()) return "le programme n'a pas pu être lancé : " + ex.lancement;
+  if (ex.invite && ex.ecrit_depuis.empty())
+    return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai +
+           " : le programme attend sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)";
+  // Another prompt than the awaited one, or the right one unfinished: what came is shown.
+  if (ex.invite)
+    return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai + " : le programme a écrit " +
+           cite(ex.ecrit_depuis) + (ex.premiere_invite ? " depuis son départ" : " depuis la réponse précédente") + ", puis plus rien";
+  if (ex.delai) return "le programme ne s'est pas terminé en " + delai;
+  if (ex.deborde) return "le programme a écrit plus de 1 Mio : il a été arrêté";
+  if (ex.signal != 0) return "le programme a été tué par le signal " + nom_du_signal(ex.signal);
+  return {};
+}
+
+Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu, const Lanceur& lanceur) {
+  Jugement jugement;
+  if (const std::string faute = incident(obtenu, lanceur); !faute.empty()) {
+    jugement.fautes.push_back(faute);
+    return jugement;
+  }
+  const std::string sortie = cas.sortie.value_or(attendu.sortie);
+  const int statut = cas.statut.value_or(attendu.statut);
+  if (obtenu.sortie != sortie) ajouter(jugement, difference("la sortie", sortie, obtenu.sortie));
+  if (obtenu.statut != statut)
+    jugement.fautes.push_back("le statut de sortie est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
+  juger_l_erreur(cas, cas.erreur.value_or(!attendu.erreur.empty()), obtenu.erreur, jugement);
+  for (const auto& [nom, ecrit] : cas.resultats)
+    juger_le_fichier(nom, ecrit ? ecrit : laisse(attendu, nom), laisse(obtenu, nom), jugement);
+  return jugement;
+}
+
+void rapporter(const Cas& cas, const Jugement& jugement) {
+  for (const auto& f : jugement.fautes) std::printf("échec %s : %s\n", cas.nom.c_str(), f.c_str());
+  if (!cas.decrit.empty()) std::printf("  cas : %s\n", cas.decrit.c_str());
+  for (const auto& a : cas.arguments) std::printf("  argument : %s\n", cite(a).c_str());
+  for (const auto& [nom, contenu] : cas.fichiers) std::printf("  fichier %s : %s\n", nom.c_str(), cite(contenu).c_str());
+  std::string tape = cas.entree;
+  for (const auto& [invite, reponse] : cas.etapes) tape += reponse;
+  std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
+  std::fputs(jugement.details.c_str(), stdout);
+  // Each failing case is seen as soon as it is judged, and a report that no one reads any more
+  // (a pager or head gone) stops the remaining runs.
+  if (std::fflush(stdout) != 0)
+    throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
+}
+
+}  // namespace verificateur

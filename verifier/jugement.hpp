@@ -1,0 +1,29 @@
+// Judging a run against what its case and the model expect, and the report a learner reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cas.hpp"
+#include "execution.hpp"
+
+namespace verificateur {
+
+// What a run was found to be: a sentence for each fault, and the lines that show them.
+struct Jugement {
+  std::vector<std::string> fautes;
+  std::string details;
+};
+
+// What went wrong with a run on its own, whatever was expected; empty when it ended normally.
+std::string incident(const Execution& ex, const Lanceur& lanceur);
+
+// The faults of `obtenu` against what the case writes and, where it writes nothing, against the
+// model's run `attendu`.
+Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu, const Lanceur& lanceur);
+
+// A failing case in the report: its faults, what it gave the program, and the lines that show them.
+// Written out at once; a report that can no longer be written throws.
+void rapporter(const Cas& cas, const Jugement& jugement);
+
+}  // namespace verificateur
