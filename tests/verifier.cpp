@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"outside_a_case", {"envers", "ENVERS"}, "cas/envers.cas:1 : « sortie » hors d'un cas", "sortie a\n"},
   {"twice_the_same_case", {"envers", "ENVERS"}, "le cas a est déjà à la ligne 1", "cas a\ncas a\n"},
   {"a_file_outside", {"envers", "ENVERS"}, "doit rester dans le dossier du cas", "cas a\n  fichier ../x y\n"},
-  {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
+  {"bad_status", {"envers", "ENVERS"}, "cas/envers.cas:2 : « statut » attend un code de retour, un nombre de 0 à 255", "cas a\n  statut 256\n"},
   {"error_holds_nothing", {"envers", "ENVERS"}, "cas/envers.cas:2 : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »",
    "cas a\n  erreur contient\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
