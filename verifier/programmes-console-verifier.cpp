@@ -13,6 +13,7 @@
 // This file holds the command line and the run of a table; the case format is in cas.cpp, a
 // contained run in execution.cpp, the judging and the report in jugement.cpp.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (!o.aide && restes.size() != 2) throw Impossible{std::string(usage)};
+  if (!o.aide && restes.size() != 2) throw Impossible{std::string("il faut un programme et un exécutable\n") + usage};
   if (o.aide) return o;
   o.programme = restes[0];
   o.executable = restes[1];
@@ -135,6 +136,9 @@ const Programme& trouver_programme(const std::string& nom) {
 fs::path trouver_executable(const fs::path& chemin) {
   std::error_code ignore;
   const fs::path executable = fs::absolute(chemin, ignore);
+  // A file that is not there, or cannot be reached, is said with the system's reason.
+  if (struct stat etat; stat(executable.c_str(), &etat) != 0)
+    throw Impossible{"« " + chemin.string() + " » : " + std::strerror(errno)};
   if (!fs::is_regular_file(executable, ignore) || access(executable.c_str(), X_OK) != 0)
     throw Impossible{"« " + chemin.string() + " » n'est pas un fichier exécutable"};
   return executable;
@@ -180,7 +184,8 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
   // Challenger's model lists the score file at its installed place, not the case's: its cases
   // say everything they judge.
   if (std::string_view(programme.nom) == "Challenger")
-    throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) + " : un cas de Challenger écrit sa sortie, son statut et son erreur"};
+    throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) +
+                     " : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"};
   std::error_code ignore;
   fs::path dossier = o.modeles;
   if (dossier.empty()) {
@@ -247,8 +252,7 @@ int verifier(const Options& o) {
     rapporter(c, jugement);
   }
   std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout))
-    throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
+  vider_le_rapport();
   if (modele_en_faute) return 2;
   return echoues == 0 ? 0 : 1;
 }
@@ -287,7 +291,8 @@ int main(int argc, char** argv) {
       signal(verificateur::interruption, SIG_DFL);
       raise(verificateur::interruption);
     }
-    std::fprintf(stderr, "programmes-console-verifier: %s%s", i.message.c_str(), i.message.ends_with('\n') ? "" : "\n");
+    if (!i.message.empty())
+      std::fprintf(stderr, "programmes-console-verifier: %s%s", i.message.c_str(), i.message.ends_with('\n') ? "" : "\n");
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "programmes-console-verifier: %s\n", e.what());
