@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-constexpr float centimes = 100.0f;
+constexpr float centimes_par_unite = 100.0f;
 constexpr float prix = 549.0f;
 constexpr float deux_unites = 200.0f;
 constexpr float vingt_centimes = 20.0f;
@@ -64,7 +64,7 @@ int main() {
   float paye = 0.0f;
   if (!lire(paye)) return 1;
 
-  float reste = paye * centimes;  // rounded to binary32 here, before the subtraction
+  float reste = paye * centimes_par_unite;  // rounded to binary32 here, before the subtraction
   reste = reste - prix;
   if (reste > plafond) {
     std::fprintf(stderr, "Monnaie: le montant payé est trop grand pour que les pièces soient comptées\n");
