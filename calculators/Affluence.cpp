@@ -62,8 +62,9 @@ int main() {
     cumul += static_cast<std::uint32_t>(visiteurs);
   }
 
-  // The total is rounded to binary32 first (beyond 2^24 it may lose units), then divided in
-  // binary32: the error of that division shows in the sixth decimal.
+  // The total is taken back as signed, so that a wrapped one is negative, then rounded to
+  // binary32 (beyond 2^24 it may lose units) and divided in binary32: the error of that
+  // division shows in the sixth decimal.
   const float total = static_cast<float>(static_cast<std::int32_t>(cumul));
   const float moyenne = total / jours_ouvres;
   std::printf("moyenne d'affluence : %f\n", static_cast<double>(moyenne));

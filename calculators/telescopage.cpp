@@ -73,10 +73,10 @@ int decimales(float reel, int& compte) {
   compte = 0;
   if (precision == 0) return 0;  // a whole number
   // At most nine significant digits in a binary32 value: they fit an int.
-  const char* const chiffres = std::strchr(texte, '.') + 1;
-  const int valeur = std::atoi(chiffres);
+  const char* const apres_point = std::strchr(texte, '.') + 1;
+  const int valeur = std::atoi(apres_point);
   // The zeros in front of the digits count too, or 0.05 would read back as 0.5.
-  compte = static_cast<int>(std::strspn(chiffres, "0")) + static_cast<int>(std::log10(static_cast<double>(valeur)) + 1.0);
+  compte = static_cast<int>(std::strspn(apres_point, "0")) + static_cast<int>(std::log10(static_cast<double>(valeur)) + 1.0);
   return reel < 0.0f ? -valeur : valeur;
 }
 
