@@ -57,8 +57,9 @@ int decimales(float reel, int& compte) {
   // 1e-45: the search ends there at the latest, and the text, ten digits and a sign at most
   // before the point, fits.
   char texte[64];
-  // Just above a power of two the values are twice as far apart as just below: there the next
-  // decimal away from zero may read back where the nearest one does not (2^-96 for one).
+  // Only at a power of two (a mantissa of 0.5) can a value's neighbours be unequally far, the
+  // one above twice as far as the one below: there alone the next decimal away from zero may
+  // read back where the nearest one does not (2^-96 for one).
   int exposant = 0;
   const bool puissance = std::frexp(std::fabs(reel), &exposant) == 0.5f;
   int precision = 0;
