@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -627,6 +628,15 @@ TEST_P(Reading, WhenTheSystemFails) {
      name + "écriture impossible : Cannot allocate memory\n"},
     {"no_stream_buffer_then_no_number", {.input = reader.before + "x\n", .env = {preload, "ESSAI_PANNE=malloc 4096 0", asan}},
      no_number(reader)},
+    // The C library keeps a number's first 1024 characters on its stack, then asks for 2048
+    // bytes: refused, the memory has run out, whether a newline follows the digits or the input
+    // ends right after them (the end flag is then set too).
+    {"digits_beyond_the_memory_then_a_newline",
+     {.input = reader.before + std::string(1500, '1') + "\n", .env = {preload, "ESSAI_PANNE=malloc 2048 0", asan}},
+     name + "mémoire épuisée\n"},
+    {"digits_beyond_the_memory_to_the_end",
+     {.input = reader.before + std::string(1500, '1'), .env = {preload, "ESSAI_PANNE=malloc 2048 0", asan}},
+     name + "mémoire épuisée\n"},
   };
   // scanf leaves ERANGE for a value too small to be stored whole, which is stored all the same.
   if (reader.real) {
@@ -640,6 +650,38 @@ TEST_P(Reading, WhenTheSystemFails) {
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(r.status, 1);
+  }
+}
+
+// The input ends at a prompt, as Ctrl-D at a terminal ends it: on a terminal the message starts
+// a line of its own, after the prompt that left the cursor on its line (Découpage's height
+// prompt is a whole line, and no empty line comes after it); on a pipe the bytes are the
+// program's alone, the message right after the prompt.
+TEST_P(Reading, EndOfInputAtAPromptOnALineOfItsOwn) {
+  const Reader& reader = GetParam();
+  const std::string message = programs::names.at(reader.path) + ": fin de l'entrée avant " + reader.subject + "\n";
+  // What comes before the number is typed at the first prompt; the input ends at the number's own.
+  const std::map<fs::path, std::string> first_prompt = {
+    {programs::singletons, "Combien d'entiers voulez-vous entrer ? :"},
+    {programs::decoupage, "Votre choix ? "},
+    {programs::affluence, "Nombre visiteurs lundi : "}};
+  std::vector<essai::Exchange> exchanges;
+  if (!reader.before.empty()) exchanges.push_back({first_prompt.at(reader.path), reader.before});
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
+    const auto r = essai::converse(reader.path, exchanges, {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_TRUE(r.out.ends_with(message)) << essai::shown(r.out);
+    const std::string before = r.out.substr(0, r.out.size() - message.size());
+    if (reader.path == programs::decoupage) {
+      EXPECT_TRUE(before.ends_with("Hauteur \n")) << essai::shown(r.out);
+    } else if (screen == essai::Screen::terminal) {
+      EXPECT_TRUE(before.ends_with("\n") && !before.ends_with("\n\n")) << essai::shown(r.out);
+    } else {
+      EXPECT_FALSE(before.empty() || before.ends_with("\n")) << essai::shown(r.out);
+    }
   }
 }
 
