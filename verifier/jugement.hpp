@@ -26,4 +26,8 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
 // Written out at once; a report that can no longer be written throws.
 void rapporter(const Cas& cas, const Jugement& jugement);
 
+// The lines of a table that give a case's arguments, files and input again, what it leaves to
+// the model left out: a drawn case, to paste into a table.
+std::string en_table(const Cas& cas);
+
 }  // namespace verificateur
