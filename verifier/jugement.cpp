@@ -119,6 +119,14 @@ std::string bloc(std::string_view octets) {
 // A prompt or a name in a sentence.
 std::string cite(std::string_view octets) { return "« " + lisible(octets, true) + " »"; }
 
+// What a case gives the program, on one line: its start only when it is long (a drawn case's
+// megabyte), with its size.
+std::string apercu(std::string_view octets) {
+  constexpr std::size_t montre = 300;
+  if (octets.size() <= montre) return lisible(octets, true);
+  return lisible(octets.substr(0, montre), true) + "… (" + std::to_string(octets.size()) + " octets en tout)";
+}
+
 // The column of the byte that follows `ligne`, in characters as a learner counts them; a byte
 // that the report shows escaped counts as one.
 std::size_t colonne(std::string_view ligne) {
@@ -257,7 +265,9 @@ void juger_le_disque_plein(const Execution& attendu, const Execution& obtenu, Ju
   }
   if (obtenu.statut != attendu.statut)
     jugement.fautes.push_back("le statut de sortie est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(attendu.statut));
-  if (obtenu.erreur != attendu.erreur)
+  if (obtenu.erreur.empty() && !attendu.erreur.empty())
+    jugement.fautes.push_back("la sortie d'erreur est vide, le modèle y écrit " + cite(premiere_ligne(attendu.erreur)));
+  else if (obtenu.erreur != attendu.erreur)
     ajouter(jugement, difference("la sortie d'erreur", attendu.erreur, obtenu.erreur));
 }
 
@@ -340,11 +350,11 @@ std::string en_table(const Cas& cas) {
 void rapporter(const Cas& cas, const Jugement& jugement) {
   for (const auto& f : jugement.fautes) std::printf("échec %s : %s\n", cas.nom.c_str(), f.c_str());
   if (!cas.decrit.empty()) std::printf("  cas : %s\n", cas.decrit.c_str());
-  for (const auto& a : cas.arguments) std::printf("  argument : %s\n", cite(a).c_str());
-  for (const auto& [nom, contenu] : cas.fichiers) std::printf("  fichier %s : %s\n", nom.c_str(), cite(contenu).c_str());
+  for (const auto& a : cas.arguments) std::printf("  argument : « %s »\n", apercu(a).c_str());
+  for (const auto& [nom, contenu] : cas.fichiers) std::printf("  fichier %s : « %s »\n", nom.c_str(), apercu(contenu).c_str());
   std::string tape = cas.entree;
   for (const auto& [invite, reponse] : cas.etapes) tape += reponse;
-  std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
+  std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : apercu(tape).c_str());
   if (cas.disque_plein) std::printf("  sortie standard : /dev/full, un disque plein\n");
   std::fputs(jugement.details.c_str(), stdout);
   // Each failing case is seen as soon as it is judged, and a report that no one reads any more

@@ -268,7 +268,7 @@ std::optional<Cas> disque_plein(const Cas& c, const Execution& attendu) {
   Cas plein;
   plein.nom = "disque-plein";
   plein.decrit = "la sortie standard sur un disque plein : le programme le dit sur sa sortie d'erreur et par son statut, "
-                 "comme le modèle (le cas " + c.nom + " sans ses invites)";
+                 "comme le modèle (les arguments, les fichiers et l'entrée du cas " + c.nom + ")";
   plein.ligne = c.ligne;
   plein.arguments = c.arguments;
   plein.fichiers = c.fichiers;
@@ -319,8 +319,14 @@ void tirer_les_cas(Verification& v, const Table& table, std::uint64_t graine) {
       signale = echec = true;
       const auto [petit, jugement] = reduire(v, t, graine, k, c, std::move(vu->first));
       rapporter(petit, jugement);
-      std::printf("  à coller dans une table :\n");
       const std::string lignes = en_table(petit);
+      // A case of a megabyte is no text to paste: the option that writes the drawn cases gives it.
+      if (lignes.size() > 20000) {
+        std::printf("  ses lignes de table font %zu octets : --graine %llu --tirages les écrit\n", lignes.size(),
+                    static_cast<unsigned long long>(graine));
+        continue;
+      }
+      std::printf("  à coller dans une table :\n");
       for (std::size_t debut = 0; debut < lignes.size();) {
         const std::size_t fin = lignes.find('\n', debut);
         std::printf("    %s\n", lignes.substr(debut, fin - debut).c_str());
