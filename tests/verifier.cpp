@@ -117,8 +117,9 @@ constexpr const char* abort_sh4 = "échec abc : le programme a été tué par le
 constexpr const char* abort_sh4 = nullptr;
 #endif
 
-// Poussière's cases say all they judge, so no model runs: a short limit reaches only the copy
-// that never ends.
+// A short limit reaches only the copies that wait: the models of Poussière and Foulées, run on
+// the full disk and the drawn cases, end far within it. A copy that hangs waits once a written
+// case and once an input space.
 INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong>{
   {"Monnaie_sans_vidage", "Monnaie",
    "échec invite : l'invite « Combien avez vous payé ? : » n'est pas apparue en 10 s : le programme attend "
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong
   {"Foulees_autre_invite", "Foulées",
    "échec conversation : l'invite « Entrez une distance en mètres :\\s » n'est pas apparue en 2 s : le "
    "programme a écrit « Distance :\\s » depuis son départ, puis plus rien", {"--delai", "2"}},
-  {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 2 s", {"--delai", "2"}},
+  {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 3 s", {"--delai", "3"}},
   // Its run on a full disk, where no output bound stops it, ends at the time limit.
   {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté",
    {"--delai", "5"}},

@@ -245,9 +245,17 @@ struct Verification {
   bool modele_en_faute = false;
 };
 
-// The judgement of one case, and the model's run of it; nothing when the model fails its own
-// case, which gives nothing to compare with: the checker's fault, said at once.
-std::optional<std::pair<Jugement, Execution>> essayer(Verification& v, const Cas& c) {
+// One case tried: its judgement, the model's run, and whether the learner's run was stopped at
+// the time limit.
+struct Essai {
+  Jugement jugement;
+  Execution attendu;
+  bool delai = false;
+};
+
+// Nothing when the model fails its own case, which gives nothing to compare with: the checker's
+// fault, said at once.
+std::optional<Essai> essayer(Verification& v, const Cas& c) {
   auto [attendu, obtenu] = executer_cas(v.modele, v.executable, v.argv0, c, v.lanceur);
   if (const std::string faute = tout_ecrit(c) || v.modele.empty() ? "" : incident(attendu, v.lanceur); !faute.empty()) {
     std::fflush(stdout);
@@ -259,7 +267,7 @@ std::optional<std::pair<Jugement, Execution>> essayer(Verification& v, const Cas
   }
   Jugement jugement = juger(c, attendu, obtenu, v.lanceur);
   ++(jugement.fautes.empty() ? v.reussis : v.echoues);
-  return std::pair{std::move(jugement), std::move(attendu)};
+  return Essai{std::move(jugement), std::move(attendu), obtenu.delai};
 }
 
 // A written case that ends well with some output, run again with its output on a full disk.
@@ -288,9 +296,9 @@ std::pair<Cas, Jugement> reduire(Verification& v, const Tirage& t, std::uint64_t
     const Cas essai = tirer(t, graine, k, plafond, &plus_petite);
     if (plus_petite < taille) {
       auto vu = essayer(v, essai);
-      if (!vu || vu->first.fautes.empty()) break;
+      if (!vu || vu->jugement.fautes.empty()) break;
       cas = essai;
-      jugement = std::move(vu->first);
+      jugement = std::move(vu->jugement);
       taille = plus_petite;
     }
     if (plafond == 0) break;
@@ -311,13 +319,19 @@ void tirer_les_cas(Verification& v, const Table& table, std::uint64_t graine) {
     for (int k = 1; k <= t.fois; ++k) {
       const Cas c = tirer(t, graine, k);
       auto vu = essayer(v, c);
-      if (!vu || vu->first.fautes.empty()) continue;
+      if (!vu || vu->jugement.fautes.empty()) continue;
       if (signale) {
         ++autres;
         continue;
       }
       signale = echec = true;
-      const auto [petit, jugement] = reduire(v, t, graine, k, c, std::move(vu->first));
+      // A program that hangs would wait for the time limit at each try, and at each draw.
+      if (vu->delai) {
+        rapporter(c, vu->jugement);
+        if (k < t.fois) std::printf("  les autres cas tirés de %s ne sont pas lancés : chacun attendrait le délai\n", t.nom.c_str());
+        break;
+      }
+      const auto [petit, jugement] = reduire(v, t, graine, k, c, std::move(vu->jugement));
       rapporter(petit, jugement);
       const std::string lignes = en_table(petit);
       // A case of a megabyte is no text to paste: the option that writes the drawn cases gives it.
@@ -368,11 +382,12 @@ int verifier(const Options& o) {
   for (const auto& c : table.cas) {
     auto vu = essayer(v, c);
     if (!vu) continue;
-    if (!o.exercice && !plein) plein = disque_plein(c, vu->second);
-    if (!vu->first.fautes.empty()) rapporter(c, vu->first);
+    // Not from a case that the program did not end in time: it would wait as long again.
+    if (!o.exercice && !plein && !vu->delai) plein = disque_plein(c, vu->attendu);
+    if (!vu->jugement.fautes.empty()) rapporter(c, vu->jugement);
   }
   if (plein)
-    if (auto vu = essayer(v, *plein); vu && !vu->first.fautes.empty()) rapporter(*plein, vu->first);
+    if (auto vu = essayer(v, *plein); vu && !vu->jugement.fautes.empty()) rapporter(*plein, vu->jugement);
   tirer_les_cas(v, table, o.graine);
   std::printf("%d cas réussi%s, %d échoué%s\n", v.reussis, v.reussis > 1 ? "s" : "", v.echoues, v.echoues > 1 ? "s" : "");
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
