@@ -340,6 +340,7 @@ struct Usage {
   std::vector<std::string> args;
   std::string said;             // in the message
   std::string table = "";       // cas/envers.cas of a data folder of its own, if not empty
+  std::string file = "cas/envers.cas";  // or this file
 };
 
 void PrintTo(const Usage& usage, std::ostream* os) { *os << usage.name; }
@@ -348,7 +349,7 @@ class UsageError : public testing::TestWithParam<Usage> {};
 
 TEST_P(UsageError, Status2) {
   const auto& u = GetParam();
-  const Data data("cas/envers.cas", u.table.empty() ? "cas a\n  argument a\n" : u.table);
+  const Data data(u.file, u.table.empty() ? "cas a\n  argument a\n" : u.table);
   std::vector<std::string> args = with_emulator({"--donnees", data.path(), "--modeles", programs::envers.parent_path().string()});
   args.insert(args.end(), u.args.begin(), u.args.end());
   for (auto& a : args)
@@ -389,6 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
    "cas a\n  argument a\ntirage b\n  argument {octets 1 2 grec}\n"},
   {"drawn_result_with_bytes", {"envers", "ENVERS"}, "un résultat tiré est celui du modèle, sans texte",
    "cas a\n  argument a\ntirage b\n  résultat f abc\n"},
+  {"drawn_in_an_exercise", {"--exercice", "1", "envers", "ENVERS"}, "exercices/envers-1.cas:3 : un exercice n'a pas de tirage",
+   "cas a\n  argument a\ntirage b\n  argument {octets 1 2 texte}\n", "exercices/envers-1.cas"},
   {"bad_seed", {"--graine", "-1", "envers", "ENVERS"}, "l'option --graine attend un nombre de 0 à 18446744073709551615"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 

@@ -368,6 +368,9 @@ int verifier(const Options& o) {
   const fs::path executable = o.tirages ? fs::path() : trouver_executable(o.executable);
   const fs::path fichier = fichier_de_cas(o, programme);
   const Table table = lire_table(fichier);
+  // The model judges a drawn case; an exercise changes what the model does.
+  if (o.exercice && !table.tirages.empty())
+    throw Impossible{fichier.string() + ":" + std::to_string(table.tirages[0].ligne) + " : un exercice n'a pas de tirage, le modèle n'en est pas la solution"};
   if (o.tirages) {
     montrer_tirages(table, o.graine);
     return 0;
