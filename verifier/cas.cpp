@@ -186,8 +186,9 @@ bool nombre(std::string_view texte, long long& n) {
   return !s.empty() && *fin == '\0' && errno == 0;
 }
 
-void espace(std::string_view t, std::size_t& i, const std::string& ou, std::string_view apres) {
-  if (i >= t.size() || t[i] != ' ') throw Impossible{ou + " : une espace après " + std::string(apres)};
+// The space between two parts of the word `mot`.
+void espace(std::string_view t, std::size_t& i, const std::string& ou, std::string_view mot) {
+  if (i >= t.size() || t[i] != ' ') throw Impossible{ou + " : « {" + std::string(mot) + " » sépare ses parties par une espace"};
   ++i;
 }
 
@@ -200,7 +201,7 @@ void fermante(std::string_view t, std::size_t& i, const std::string& ou, std::st
 void bornes(std::string_view t, std::size_t& i, Morceau& m, const std::string& ou, std::string_view mot) {
   espace(t, i, ou, mot);
   const std::string_view a = jeton(t, i);
-  espace(t, i, ou, a);
+  espace(t, i, ou, mot);
   const std::string_view b = jeton(t, i);
   if (!nombre(a, m.bas) || !nombre(b, m.haut) || m.bas > m.haut)
     throw Impossible{ou + " : {" + std::string(mot) + "} attend deux nombres, le plus petit d'abord"};
@@ -222,7 +223,7 @@ Morceau mot(std::string_view t, std::size_t& i, const std::string& ou) {
   } else if (nom == "octets") {
     m.genre = Morceau::Genre::octets;
     bornes(t, i, m, ou, nom);
-    espace(t, i, ou, "les bornes de {octets}");
+    espace(t, i, ou, nom);
     m.octets = jeton(t, i);
     if (std::find(std::begin(classes), std::end(classes), m.octets) == std::end(classes))
       throw Impossible{ou + " : {octets} tire ses octets de chiffres, lettres, texte, ligne, argument ou tout, pas de « " + m.octets + " »"};
@@ -236,7 +237,7 @@ Morceau mot(std::string_view t, std::size_t& i, const std::string& ou) {
       bornes(t, i, m, ou, nom);
       m.borne = true;
     }
-    espace(t, i, ou, "{fois}");
+    espace(t, i, ou, nom);
     m.parties.push_back(motif(t, i, true, ou));
   } else if (nom == "un") {
     m.genre = Morceau::Genre::un;

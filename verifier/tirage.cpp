@@ -60,6 +60,10 @@ class Hasard {
 // Accented letters and signs in UTF-8, one character each for a length.
 constexpr std::string_view accents[] = {"é", "è", "à", "ç", "ù", "ô", "É", "œ", "€", "ÿ"};
 
+// What a table asked too much of: a case of more bytes or repetitions than this.
+struct Trop {};
+constexpr std::uint64_t plafond_travail = std::uint64_t{1} << 26;
+
 class Tireur {
  public:
   Tireur(std::uint64_t graine, std::uint64_t plafond) : hasard_(graine), plafond_(plafond) {}
@@ -89,13 +93,24 @@ class Tireur {
         s += std::to_string(compte_);
         break;
       case G::fois:
-        for (long long n = m.borne ? mesure(m.bas, m.haut) : compte_; n > 0; --n) ecrire(m.parties[0], s);
+        for (long long n = m.borne ? mesure(m.bas, m.haut) : compte_; n > 0; --n) {
+          compter();
+          ecrire(m.parties[0], s);
+        }
         break;
       case G::un: ecrire(m.parties[hasard_.suivant() % m.parties.size()], s); break;
       case G::octets:
-        for (long long n = mesure(m.bas, m.haut); n > 0; --n) octet(m.octets, s);
+        for (long long n = mesure(m.bas, m.haut); n > 0; --n) {
+          compter();
+          octet(m.octets, s);
+        }
         break;
     }
+  }
+
+  // A table's counts are bounded, however large it writes them.
+  void compter() {
+    if (++travail_ > plafond_travail) throw Trop{};
   }
 
   // One character of a class of bytes.
@@ -115,6 +130,7 @@ class Tireur {
   std::uint64_t plafond_;
   std::uint64_t taille_ = 0;
   long long compte_ = 0;  // the last count written, which a {fois} without bounds repeats
+  std::uint64_t travail_ = 0;
 };
 
 // FNV-1a: each space draws its own cases, whatever the others of the table.
@@ -129,12 +145,17 @@ std::uint64_t empreinte(std::string_view nom) {
 Cas tirer(const Tirage& tirage, std::uint64_t graine, int k, std::uint64_t plafond, std::uint64_t* taille) {
   Tireur tireur(graine ^ empreinte(tirage.nom) ^ (static_cast<std::uint64_t>(k) * 0xD1B54A32D192ED03u), plafond);
   Cas cas;
+  try {
+    for (const auto& a : tirage.arguments) tireur.ecrire(a, cas.arguments.emplace_back());
+    tireur.ecrire(tirage.entree, cas.entree);
+    for (const auto& [nom, contenu] : tirage.fichiers) tireur.ecrire(contenu, cas.fichiers.emplace_back(nom, "").second);
+  } catch (const Trop&) {
+    throw Impossible{"le tirage " + tirage.nom + " (ligne " + std::to_string(tirage.ligne) + ") demande plus de " +
+                     std::to_string(plafond_travail) + " octets ou répétitions pour un cas"};
+  }
   cas.nom = "tirage-" + tirage.nom + "-" + std::to_string(k);
   cas.decrit = tirage.decrit;
   cas.ligne = tirage.ligne;
-  for (const auto& a : tirage.arguments) tireur.ecrire(a, cas.arguments.emplace_back());
-  tireur.ecrire(tirage.entree, cas.entree);
-  for (const auto& [nom, contenu] : tirage.fichiers) tireur.ecrire(contenu, cas.fichiers.emplace_back(nom, "").second);
   for (const auto& nom : tirage.resultats) cas.resultats.emplace_back(nom, std::nullopt);
   if (taille != nullptr) *taille = tireur.taille();
   return cas;
