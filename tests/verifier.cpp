@@ -392,6 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
    "cas a\n  argument a\ntirage b\n  résultat f abc\n"},
   {"drawn_in_an_exercise", {"--exercice", "1", "envers", "ENVERS"}, "exercices/envers-1.cas:3 : un exercice n'a pas de tirage",
    "cas a\n  argument a\ntirage b\n  argument {octets 1 2 texte}\n", "exercices/envers-1.cas"},
+  {"drawing_too_much", {"envers", "ENVERS"}, "le tirage b (ligne 3) demande plus de 67108864 octets ou répétitions",
+   "cas a\n  argument a\ntirage b\n  argument {fois 100000000 100000000 {octets 1 1 tout}}\n"},
   {"bad_seed", {"--graine", "-1", "envers", "ENVERS"}, "l'option --graine attend un nombre de 0 à 18446744073709551615"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 
