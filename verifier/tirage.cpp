@@ -120,7 +120,7 @@ class Tireur {
     else if (classe == "lettres") s += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[r % 52];
     else if (classe == "texte" && r % 8 == 0) s += accents[(r >> 8) % std::size(accents)];
     else if (classe == "texte") s += static_cast<char>(0x20 + (r >> 8) % 95);
-    // Any byte but the newline; but NUL, which no argument can hold; or any.
+    // ligne: any byte but the newline; argument: any but NUL, which no argument can hold; tout: any.
     else if (classe == "ligne") s += static_cast<char>(r % 255 < '\n' ? r % 255 : r % 255 + 1);
     else if (classe == "argument") s += static_cast<char>(1 + r % 255);
     else s += static_cast<char>(r % 256);
