@@ -78,7 +78,8 @@ const std::vector<Exercice> exercices = {
   {"Découpage", 2, programs::decoupage, {"pyramide-3", "pyramide-1"}},
   // The model reads 8 of "8,11" and stops at the comma; "8," is then 8 euros, not a mistake.
   {"Monnaie", 1, programs::monnaie,
-   {"paie-8,11", "paie-8,5", "paie-8,05", "paie-8,89", "paie-5,69", "paie-7,49", "invite", "virgule-seule"}},
+   {"paie-8,11", "paie-8,5", "paie-8,05", "paie-8,89", "paie-5,69", "paie-7,49", "paie-21474836,47", "paie-21474837",
+    "invite", "virgule-seule"}},
   {"Monnaie", 2, programs::monnaie, {"paie-5.69", "paie-5.89", "paie-7.69"}},
   {"Foulées", 1, programs::foulees,
    {"piste-400", "piste-25-13-m", "piste-25-12-m", "piste-25-37-m", "piste-192", "piste-1",
@@ -149,6 +150,8 @@ void PrintTo(const Piege& p, std::ostream* os) { *os << p.nom; }
 
 const Piege pieges[] = {
   {"Monnaie-1-d-virgule-d", "Monnaie", 1, {"paie-8,5"}},
+  // Past 21 474 836,47 euros the centimes wrap around: 0 coins.
+  {"Monnaie-1-centimes-int", "Monnaie", 1, {"paie-21474837"}},
   // The newline after each height brings the menu once more.
   {"Decoupage-1-c-sans-espace", "Découpage", 1,
    {"carré-puis-triangle", "autre-lettre", "majuscule", "fin-d-entrée", "lettre-et-hauteur", "négative", "deux-carrés"}},

@@ -87,6 +87,9 @@ struct Wrong {
   const char* line;       // a line of the report
   std::vector<std::string> options{};
   const char* instead = nullptr;  // the line that may stand for it on an emulator
+  // The start of a line that stands for it: a copy whose mistake is undefined behaviour (a
+  // crash or a wrong output, as the machine makes it) fails a drawn case of this space.
+  const char* starts = nullptr;
 };
 
 void PrintTo(const Wrong& wrong, std::ostream* os) { *os << wrong.name; }
@@ -102,7 +105,8 @@ TEST_P(WrongCopy, Fails) {
   const auto has = [&](const char* line) {
     return line != nullptr && ("\n" + r.out).find(std::string("\n") + line + "\n") != std::string::npos;
   };
-  EXPECT_TRUE(has(w.line) || has(w.instead)) << "no line: " << w.line << "\nin:\n" << r.out;
+  const bool starts = w.starts != nullptr && ("\n" + r.out).find(std::string("\n") + w.starts) != std::string::npos;
+  EXPECT_TRUE(has(w.line) || has(w.instead) || starts) << "no line: " << (w.line ? w.line : w.starts) << "\nin:\n" << r.out;
   EXPECT_TRUE(last_line(r.out).find(" échoué") != std::string::npos) << r.out;
 }
 
@@ -113,8 +117,9 @@ constexpr const char* abort_sh4 = "échec abc : le programme a été tué par le
 constexpr const char* abort_sh4 = nullptr;
 #endif
 
-// Poussière's cases say all they judge, so no model runs: a short limit reaches only the copy
-// that never ends.
+// A short limit reaches only the copies that wait: the models of Poussière and Foulées, run on
+// the full disk and the drawn cases, end far within it. A copy that hangs waits once a written
+// case and once an input space.
 INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong>{
   {"Monnaie_sans_vidage", "Monnaie",
    "échec invite : l'invite « Combien avez vous payé ? : » n'est pas apparue en 10 s : le programme attend "
@@ -131,11 +136,29 @@ INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong
   {"Foulees_autre_invite", "Foulées",
    "échec conversation : l'invite « Entrez une distance en mètres :\\s » n'est pas apparue en 2 s : le "
    "programme a écrit « Distance :\\s » depuis son départ, puis plus rien", {"--delai", "2"}},
-  {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 2 s", {"--delai", "2"}},
-  {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté"},
+  {"Poussiere_attente", "Poussière", "échec douze-decimales : le programme ne s'est pas terminé en 3 s", {"--delai", "3"}},
+  // Its run on a full disk, where no output bound stops it, ends at the time limit.
+  {"Poussiere_flot", "Poussière", "échec douze-decimales : le programme a écrit plus de 1 Mio : il a été arrêté",
+   {"--delai", "5"}},
   {"envers_abort", "envers",
    "échec abc : le programme a été tué par le signal SIGABRT (arrêt demandé par le programme : abort ou assert)", {},
    abort_sh4},
+  // What the written cases let through. Values past the end of a small array, and an argument
+  // longer than a buffer: the drawn cases hold more than either.
+  {"Singletons_tableau_10", "Singletons", nullptr, {}, nullptr, "échec tirage-valeurs-"},
+  {"Singletons_tableau_100", "Singletons", nullptr, {}, nullptr, "échec tirage-valeurs-"},
+  {"envers_tampon_64", "envers", nullptr, {}, nullptr, "échec tirage-texte-"},
+  {"envers_tampon_256", "envers", nullptr, {}, nullptr, "échec tirage-texte-"},
+  // A file's permissions, and its bytes past the first mebibyte.
+  {"quillard_0644", "quillard", "échec entree-vide : le fichier copie a les droits 0644 au lieu de 0600"},
+  {"quillard_fin", "quillard", "échec tirage-gros-1 : le fichier copie diffère à l'octet 1114368"},
+  // A full disk said by nothing.
+  {"Flopee_sans_verification", "Flopée", "échec disque-plein : le code de retour est 0 au lieu de 1"},
+  // A file that the program only reads, removed or emptied.
+  {"numerotation_efface", "numérotation", "échec deux-lignes : le fichier tkt a disparu, il devait seulement être lu"},
+  {"Challenger_vide", "Challenger",
+   "échec quatre-mille-deux-cents : le fichier Fichiers/top10, qui devait seulement être lu, s'arrête trop tôt, à la "
+   "ligne 1, colonne 1 (octet 1)"},
 }), [](const testing::TestParamInfo<Wrong>& p) { return std::string(p.param.name); });
 
 // ---- The report's rendering of bytes
@@ -149,6 +172,52 @@ struct Data {
   }
   std::string path() const { return scratch.path().string(); }
 };
+
+// ---- The drawn cases
+
+// The cases that the checker draws from a table, written as table lines.
+std::string drawn(const std::string& programme, const std::vector<std::string>& more = {}) {
+  std::vector<std::string> args = more;
+  args.insert(args.end(), {"--donnees", DONNEES, "--tirages", programme});
+  const auto r = essai::run(VERIFIER, {.args = args});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return r.out;
+}
+
+// A seed draws the same cases every time and on every machine: the generator is the checker's
+// own, and these are its first draws with the default seed.
+TEST(Drawn, TheSameSeedDrawsTheSameCases) {
+  const std::string cases = drawn("Foulées");
+  EXPECT_TRUE(cases.starts_with("cas tirage-distance-1\n  décrit une distance tirée sur toute la plage des 32 bits, petite, "
+                                "ou au-delà\n  entrée -734798710\\n\n\ncas tirage-distance-2\n")) << cases;
+  EXPECT_NE(cases.find("\ncas tirage-distance-3\n  décrit une distance tirée sur toute la plage des 32 bits, petite, ou "
+                       "au-delà\n  entrée 2140\\n\n\n"), std::string::npos) << cases;
+  EXPECT_EQ(drawn("Foulées", {"--graine", "20270101"}), cases);
+  EXPECT_EQ(drawn("envers", {"--graine", "7"}), drawn("envers", {"--graine", "7"}));
+  EXPECT_NE(drawn("envers", {"--graine", "8"}), drawn("envers", {"--graine", "7"}));
+}
+
+// The lines that a failing drawn case gives are a table: pasted into one, the case fails again on
+// the wrong copy and passes on the model. Its bytes of every sort go through the escapes.
+TEST(Drawn, AFailingCaseGivesItsTableLines) {
+  const auto r = check("envers", fs::path(MUTANTS) / "envers_tampon_64");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  const auto at = r.out.find("  à coller dans une table :\n");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::istringstream lines(r.out.substr(at));
+  std::string line, table;
+  std::getline(lines, line);
+  while (std::getline(lines, line) && line.starts_with("    ")) table += line + "\n";
+  EXPECT_TRUE(table.starts_with("    cas tirage-texte-")) << table;
+  // Made smaller: the argument under 5000 bytes, yet longer than the buffer.
+  const Data data("cas/envers.cas", table);
+  const auto again = check("envers", fs::path(MUTANTS) / "envers_tampon_64", {}, data.path());
+  EXPECT_EQ(again.status, 1) << again.out << again.err;
+  EXPECT_TRUE(again.out.starts_with(table.substr(4, table.find('\n') - 4).replace(0, 3, "échec") + " : ")) << again.out;
+  const auto model = check("envers", programs::envers, {}, data.path());
+  EXPECT_EQ(model.status, 0) << model.out << model.err;
+}
 
 struct Shown {
   const char* name;
@@ -290,7 +359,8 @@ TEST(Report, ShowsALongOutputNearItsDifference) {
   EXPECT_NE(r.out.find("  attendu (lignes 499 à 502) :\n    | 123505992\n    | 124251499\n    | 7\n    | 125751501\n"
                        "  obtenu (lignes 499 à 502) :\n    | 123505992\n    | 124251499\n    | 125000000\n    | 125751501\n"),
             std::string::npos) << r.out;
-  EXPECT_EQ(last_line(r.out), "0 cas réussi, 1 échoué");
+  // The full disk is the other case.
+  EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
 }
 
 // ---- An exercise: its statement, then its cases; what a case leaves out is the model's.
@@ -314,6 +384,7 @@ struct Usage {
   std::vector<std::string> args;
   std::string said;             // in the message
   std::string table = "";       // cas/envers.cas of a data folder of its own, if not empty
+  std::string file = "cas/envers.cas";  // or this file
 };
 
 void PrintTo(const Usage& usage, std::ostream* os) { *os << usage.name; }
@@ -322,7 +393,7 @@ class UsageError : public testing::TestWithParam<Usage> {};
 
 TEST_P(UsageError, Status2) {
   const auto& u = GetParam();
-  const Data data("cas/envers.cas", u.table.empty() ? "cas a\n  argument a\n" : u.table);
+  const Data data(u.file, u.table.empty() ? "cas a\n  argument a\n" : u.table);
   std::vector<std::string> args = with_emulator({"--donnees", data.path(), "--modeles", programs::envers.parent_path().string()});
   args.insert(args.end(), u.args.begin(), u.args.end());
   for (auto& a : args)
@@ -355,6 +426,20 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"error_holds_nothing", {"envers", "ENVERS"}, "cas/envers.cas:2 : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »",
    "cas a\n  erreur contient\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
+  {"unknown_drawing_word", {"envers", "ENVERS"}, "cas/envers.cas:4 : mot inconnu « {mot »", "cas a\n  argument a\ntirage b\n  argument x{mot 1}\n"},
+  {"unclosed_brace", {"envers", "ENVERS"}, "cas/envers.cas:4 : « {entier » sans son accolade fermante",
+   "cas a\n  argument a\ntirage b\n  argument {entier 1 2\n"},
+  {"bounds_reversed", {"envers", "ENVERS"}, "{entier} attend deux nombres, le plus petit d'abord",
+   "cas a\n  argument a\ntirage b\n  argument {entier 2 1}\n"},
+  {"unknown_class", {"envers", "ENVERS"}, "{octets} tire ses octets de chiffres, lettres, texte, ligne, argument ou tout",
+   "cas a\n  argument a\ntirage b\n  argument {octets 1 2 grec}\n"},
+  {"drawn_result_with_bytes", {"envers", "ENVERS"}, "un résultat tiré est celui du modèle, sans texte",
+   "cas a\n  argument a\ntirage b\n  résultat f abc\n"},
+  {"drawn_in_an_exercise", {"--exercice", "1", "envers", "ENVERS"}, "exercices/envers-1.cas:3 : un exercice n'a pas de tirage",
+   "cas a\n  argument a\ntirage b\n  argument {octets 1 2 texte}\n", "exercices/envers-1.cas"},
+  {"drawing_too_much", {"envers", "ENVERS"}, "le tirage b (ligne 3) demande plus de 67108864 octets ou répétitions",
+   "cas a\n  argument a\ntirage b\n  argument {fois 100000000 100000000 {octets 1 1 tout}}\n"},
+  {"bad_seed", {"--graine", "-1", "envers", "ENVERS"}, "l'option --graine attend un nombre de 0 à 18446744073709551615"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 
 TEST(Usage, Aide) {

@@ -150,14 +150,173 @@ void lire_directive(Cas& cas, std::string_view cle, std::string_view valeur, con
   lecteur->second(cas, {valeur, valeur.substr(0, separe), contenu, ou});
 }
 
-void ouvrir_cas(Table& table, std::string_view nom, int numero, const std::string& ou) {
+// A case and an input space share their names: a drawn case is named after its space.
+void ouvrir(Table& table, std::string_view cle, std::string_view nom, int numero, const std::string& ou) {
   if (nom.empty() || nom.find_first_of(" \t") != std::string_view::npos)
-    throw Impossible{ou + " : un cas a un nom, sans espace"};
+    throw Impossible{ou + " : un " + std::string(cle) + " a un nom, sans espace"};
   for (const auto& autre : table.cas)
     if (autre.nom == nom) throw Impossible{ou + " : le cas " + std::string(nom) + " est déjà à la ligne " + std::to_string(autre.ligne)};
-  table.cas.push_back({});
-  table.cas.back().nom = nom;
-  table.cas.back().ligne = numero;
+  for (const auto& autre : table.tirages)
+    if (autre.nom == nom) throw Impossible{ou + " : le tirage " + std::string(nom) + " est déjà à la ligne " + std::to_string(autre.ligne)};
+  if (cle == "cas") {
+    table.cas.push_back({});
+    table.cas.back().nom = nom;
+    table.cas.back().ligne = numero;
+  } else {
+    table.tirages.push_back({});
+    table.tirages.back().nom = nom;
+    table.tirages.back().ligne = numero;
+  }
+}
+
+// ---- An input space: its values are texts in which a word between braces is drawn.
+
+// The word or number at `i`, up to a space or a closing brace.
+std::string_view jeton(std::string_view t, std::size_t& i) {
+  const std::size_t debut = i;
+  while (i < t.size() && t[i] != ' ' && t[i] != '}') ++i;
+  return t.substr(debut, i - debut);
+}
+
+bool nombre(std::string_view texte, long long& n) {
+  const std::string s(texte);
+  char* fin = nullptr;
+  errno = 0;
+  n = std::strtoll(s.c_str(), &fin, 10);
+  return !s.empty() && *fin == '\0' && errno == 0;
+}
+
+// The space between two parts of the word `mot`.
+void espace(std::string_view t, std::size_t& i, const std::string& ou, std::string_view mot) {
+  if (i >= t.size() || t[i] != ' ') throw Impossible{ou + " : « {" + std::string(mot) + " » sépare ses parties par une espace"};
+  ++i;
+}
+
+void fermante(std::string_view t, std::size_t& i, const std::string& ou, std::string_view mot) {
+  if (i >= t.size() || t[i] != '}') throw Impossible{ou + " : « {" + std::string(mot) + " » sans son accolade fermante"};
+  ++i;
+}
+
+// The two bounds of a word that draws a number, the lower first.
+void bornes(std::string_view t, std::size_t& i, Morceau& m, const std::string& ou, std::string_view mot) {
+  espace(t, i, ou, mot);
+  const std::string_view a = jeton(t, i);
+  espace(t, i, ou, mot);
+  const std::string_view b = jeton(t, i);
+  if (!nombre(a, m.bas) || !nombre(b, m.haut) || m.bas > m.haut)
+    throw Impossible{ou + " : {" + std::string(mot) + "} attend deux nombres, le plus petit d'abord"};
+  if ((m.genre != Morceau::Genre::entier) && m.bas < 0)
+    throw Impossible{ou + " : {" + std::string(mot) + "} compte à partir de 0"};
+}
+
+Modele motif(std::string_view t, std::size_t& i, bool dedans, const std::string& ou);
+
+constexpr std::string_view classes[] = {"chiffres", "lettres", "texte", "ligne", "argument", "tout"};
+
+// A word between braces, from the one after its opening brace to the one after its closing one.
+Morceau mot(std::string_view t, std::size_t& i, const std::string& ou) {
+  const std::string_view nom = jeton(t, i);
+  Morceau m;
+  if (nom == "entier" || nom == "compte") {
+    m.genre = nom == "entier" ? Morceau::Genre::entier : Morceau::Genre::compte;
+    bornes(t, i, m, ou, nom);
+  } else if (nom == "octets") {
+    m.genre = Morceau::Genre::octets;
+    bornes(t, i, m, ou, nom);
+    espace(t, i, ou, nom);
+    m.octets = jeton(t, i);
+    if (std::find(std::begin(classes), std::end(classes), m.octets) == std::end(classes))
+      throw Impossible{ou + " : {octets} tire ses octets de chiffres, lettres, texte, ligne, argument ou tout, pas de « " + m.octets + " »"};
+  } else if (nom == "fois") {
+    m.genre = Morceau::Genre::fois;
+    // Two numbers first are its own bounds; otherwise it repeats as many times as the last count.
+    std::size_t j = i + 1;
+    long long a = 0, b = 0;
+    const bool premier = i < t.size() && nombre(jeton(t, j), a) && j < t.size() && t[j] == ' ';
+    if (premier && nombre(jeton(t, ++j), b) && j < t.size() && t[j] == ' ') {
+      bornes(t, i, m, ou, nom);
+      m.borne = true;
+    }
+    espace(t, i, ou, nom);
+    m.parties.push_back(motif(t, i, true, ou));
+  } else if (nom == "un") {
+    m.genre = Morceau::Genre::un;
+    espace(t, i, ou, nom);
+    m.parties.push_back(motif(t, i, true, ou));
+    while (i < t.size() && t[i] == '|') m.parties.push_back(motif(t, ++i, true, ou));
+  } else {
+    throw Impossible{ou + " : mot inconnu « {" + std::string(nom) + " » (entier, compte, fois, un, octets)"};
+  }
+  fermante(t, i, ou, nom);
+  return m;
+}
+
+// A drawn value's text from `i`: to its end, or inside braces to the closing brace or the bar
+// that ends the part.
+Modele motif(std::string_view t, std::size_t& i, bool dedans, const std::string& ou) {
+  Modele m;
+  std::string brut;
+  // The bytes gathered, as one piece, and then `tel_quel` as another.
+  auto garder = [&](std::string_view tel_quel = {}) {
+    for (const std::string& octets : {brut.empty() ? std::string() : decoder(brut, ou), std::string(tel_quel)}) {
+      if (octets.empty()) continue;
+      m.emplace_back();
+      m.back().octets = octets;
+    }
+    brut.clear();
+  };
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == '\\' && i + 1 < t.size()) {
+      if (std::string_view("{}|").find(t[i + 1]) != std::string_view::npos) garder(t.substr(i + 1, 1));
+      else brut.append(t.substr(i, 2));
+      i += 2;
+    } else if (dedans && (c == '}' || c == '|')) {
+      break;
+    } else if (c == '{') {
+      garder();
+      m.push_back(mot(t, ++i, ou));
+    } else if (c == '}') {
+      throw Impossible{ou + " : une accolade fermante sans ouvrante (\\} pour l'octet)"};
+    } else {
+      brut += c;
+      ++i;
+    }
+  }
+  garder();
+  return m;
+}
+
+Modele lire_motif(std::string_view texte, const std::string& ou) {
+  std::size_t i = 0;
+  return motif(texte, i, false, ou);
+}
+
+void lire_tirage(Tirage& t, std::string_view cle, std::string_view valeur, const std::string& ou) {
+  const std::size_t separe = valeur.find(' ');
+  const std::string_view nom = valeur.substr(0, separe);
+  const std::string_view contenu = separe == std::string_view::npos ? "" : valeur.substr(separe + 1);
+  long long n = 0;
+  if (cle == "décrit") t.decrit = valeur;
+  else if (cle == "fois") {
+    if (!nombre(valeur, n) || n < 1 || n > 100) throw Impossible{ou + " : « fois » est un nombre de 1 à 100"};
+    t.fois = static_cast<int>(n);
+  } else if (cle == "argument") t.arguments.push_back(lire_motif(valeur, ou));
+  else if (cle == "entrée") {
+    Modele m = lire_motif(valeur, ou);
+    t.entree.insert(t.entree.end(), m.begin(), m.end());
+  } else if (cle == "fichier") {
+    const std::string fichier = nom_de_fichier(nom, ou);
+    Modele m = lire_motif(contenu, ou);
+    const auto deja = std::find_if(t.fichiers.begin(), t.fichiers.end(), [&](const auto& f) { return f.first == fichier; });
+    if (deja != t.fichiers.end()) deja->second.insert(deja->second.end(), m.begin(), m.end());
+    else t.fichiers.emplace_back(fichier, std::move(m));
+  } else if (cle == "résultat") {
+    if (separe != std::string_view::npos) throw Impossible{ou + " : un résultat tiré est celui du modèle, sans texte"};
+    t.resultats.push_back(nom_de_fichier(nom, ou));
+  } else {
+    throw Impossible{ou + " : clé inconnue dans un tirage « " + std::string(cle) + " » (décrit, fois, argument, entrée, fichier, résultat)"};
+  }
 }
 
 }  // namespace
@@ -167,6 +326,7 @@ Table lire_table(const fs::path& chemin) {
   if (!flux) throw Impossible{"impossible de lire " + chemin.string() + " : " + std::strerror(errno)};
   Table table;
   int numero = 0;
+  bool tirage = false;  // the lines go to the last input space, not to the last case
   for (std::string ligne; std::getline(flux, ligne);) {
     ++numero;
     const std::string ou = chemin.string() + ":" + std::to_string(numero);
@@ -177,12 +337,15 @@ Table lire_table(const fs::path& chemin) {
     const std::string cle(reste.substr(0, espace));
     const std::string_view valeur = espace == std::string_view::npos ? "" : reste.substr(espace + 1);
     if (cle == "énoncé") {
-      if (!table.cas.empty()) throw Impossible{ou + " : l'énoncé vient avant le premier cas"};
+      if (!table.cas.empty() || !table.tirages.empty()) throw Impossible{ou + " : l'énoncé vient avant le premier cas"};
       table.enonce.emplace_back(valeur);
-    } else if (cle == "cas") {
-      ouvrir_cas(table, valeur, numero, ou);
-    } else if (table.cas.empty()) {
+    } else if (cle == "cas" || cle == "tirage") {
+      ouvrir(table, cle, valeur, numero, ou);
+      tirage = cle == "tirage";
+    } else if (table.cas.empty() && table.tirages.empty()) {
       throw Impossible{ou + " : « " + cle + " » hors d'un cas (une ligne « cas NOM » d'abord)"};
+    } else if (tirage) {
+      lire_tirage(table.tirages.back(), cle, valeur, ou);
     } else {
       lire_directive(table.cas.back(), cle, valeur, ou);
     }

@@ -32,11 +32,37 @@ struct Cas {
   // write them, nothing: the model's are taken.
   std::vector<std::pair<std::string, std::optional<std::string>>> resultats;
   bool hasard = false;
+  bool disque_plein = false;  // standard output on /dev/full, the input given at once
+};
+
+// A piece of a value drawn from an input space: bytes as they are, or what one of the drawing
+// words makes of its bounds and its parts.
+struct Morceau {
+  enum class Genre { texte, entier, compte, fois, un, octets };
+  Genre genre = Genre::texte;
+  std::string octets;       // texte: the bytes; octets: the class of the bytes drawn
+  long long bas = 0, haut = 0;
+  bool borne = false;       // fois: with bounds of its own, not the last count's
+  std::vector<std::vector<Morceau>> parties;  // fois: the text repeated; un: the alternatives
+};
+using Modele = std::vector<Morceau>;
+
+// An input space: the values of a case drawn anew for each of its `fois` cases.
+struct Tirage {
+  std::string nom;
+  std::string decrit;
+  int ligne = 0;
+  int fois = 12;
+  std::vector<Modele> arguments;
+  Modele entree;
+  std::vector<std::pair<std::string, Modele>> fichiers;
+  std::vector<std::string> resultats;  // judged against the model's
 };
 
 struct Table {
   std::vector<std::string> enonce;
   std::vector<Cas> cas;
+  std::vector<Tirage> tirages;
 };
 
 // The table of a case file; every fault of the file is an Impossible naming its line.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,8 @@ std::string lire_fichier(const fs::path& chemin) {
   std::ifstream flux(chemin, std::ios::binary);
   std::string s;
   char tampon[65536];
-  while (flux && s.size() <= plafond_sortie) {
+  // Whole, as large as a run may make it: one byte more shows a larger file.
+  while (flux && s.size() <= plafond_fichier) {
     flux.read(tampon, sizeof tampon);
     s.append(tampon, static_cast<std::size_t>(flux.gcount()));
   }
@@ -157,13 +159,15 @@ struct Bouts {
 };
 
 // The child's side of the fork, up to the exec; nothing here allocates.
-[[noreturn]] void devenir_le_programme(const Bouts& bouts, const char* dossier, const char* chemin,
+[[noreturn]] void devenir_le_programme(const Bouts& bouts, bool plein, const char* dossier, const char* chemin,
                                        char* const argv[], char* const envp[]) {
   // Its own process group, so that a time limit stops whatever the program started too.
   setpgid(0, 0);
   for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(s, SIG_DFL);
   dup2(bouts.entree, STDIN_FILENO);
-  dup2(bouts.sortie, STDOUT_FILENO);
+  // A full disk: every write to standard output fails with ENOSPC.
+  const int sortie = plein ? open("/dev/full", O_WRONLY) : bouts.sortie;
+  dup2(sortie < 0 ? bouts.sortie : sortie, STDOUT_FILENO);
   dup2(bouts.erreur, STDERR_FILENO);
   // The pipe that tells why exec failed is the only other descriptor the program gets, and it
   // closes with the exec.
@@ -173,13 +177,15 @@ struct Bouts {
   const rlimit coeur{0, 0}, fichier{plafond_fichier, plafond_fichier};
   setrlimit(RLIMIT_CORE, &coeur);
   setrlimit(RLIMIT_FSIZE, &fichier);
+  // Every permission a file is created with shows, whatever the user's mask.
+  umask(0);
   if (chdir(dossier) == 0) execve(chemin, argv, envp);
   const int raison = errno;
   [[maybe_unused]] const ssize_t n = write(3, &raison, sizeof raison);
   _exit(127);
 }
 
-Demarre lancer(Commande commande, const fs::path& dossier) {
+Demarre lancer(Commande commande, const fs::path& dossier, bool plein) {
   auto env = environnement(dossier);
   auto argv = pointeurs(commande.mots);
   auto envp = pointeurs(env);
@@ -190,7 +196,7 @@ Demarre lancer(Commande commande, const fs::path& dossier) {
   const pid_t pid = fork();
   if (pid < 0) throw Impossible{"fork : " + std::string(std::strerror(errno))};
   if (pid == 0)
-    devenir_le_programme({entree[0], sortie[1], erreur[1], echec[1]}, dossier.c_str(), commande.chemin.c_str(),
+    devenir_le_programme({entree[0], sortie[1], erreur[1], echec[1]}, plein, dossier.c_str(), commande.chemin.c_str(),
                          argv.data(), envp.data());
   setpgid(pid, pid);  // either of the two calls may come first
   close(entree[0]);
@@ -325,12 +331,19 @@ void recueillir(Demarre& p, const Cas& cas, const fs::path& dossier, Execution& 
     if (WIFEXITED(p.etat)) ex.statut = WEXITSTATUS(p.etat);
     else if (WIFSIGNALED(p.etat)) ex.signal = WTERMSIG(p.etat);
   }
-  for (const auto& [nom, attendu] : cas.resultats) {
-    const fs::path chemin = dossier / nom;
+  // The file as the run left it; true when it is there.
+  auto lire = [&](const std::string& nom) {
     std::error_code ignore;
-    if (fs::is_regular_file(chemin, ignore)) ex.fichiers[nom] = lire_fichier(chemin);
-    else ex.fichiers[nom] = std::nullopt;
+    const bool la = fs::is_regular_file(dossier / nom, ignore);
+    ex.fichiers[nom] = la ? std::optional(lire_fichier(dossier / nom)) : std::nullopt;
+    return la;
+  };
+  for (const auto& [nom, attendu] : cas.resultats) {
+    struct stat etat {};
+    if (lire(nom) && stat((dossier / nom).c_str(), &etat) == 0) ex.droits[nom] = etat.st_mode & 07777;
   }
+  for (const auto& [nom, contenu] : cas.fichiers)
+    if (!ex.fichiers.contains(nom)) lire(nom);
 }
 
 }  // namespace
@@ -339,7 +352,7 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
                    const Lanceur& lanceur) {
   Dossier dossier;
   preparer(dossier.chemin(), cas);
-  Demarre p = lancer(commande(programme, argv0, cas, lanceur), dossier.chemin());
+  Demarre p = lancer(commande(programme, argv0, cas, lanceur), dossier.chemin(), cas.disque_plein);
   Execution ex;
   converser(p, cas, lanceur, ex);
   recueillir(p, cas, dossier.chemin(), ex);

@@ -26,7 +26,9 @@ struct Execution {
   std::string ecrit_depuis;  // what the program wrote since its start or its last answer, when stopped so
   bool premiere_invite = false;  // the awaited prompt was the first one
   std::string lancement;  // why the program could not be started
-  std::map<std::string, std::optional<std::string>> fichiers;  // the files judged, after the run
+  // The files judged after the run, and those the case made, which the program only reads.
+  std::map<std::string, std::optional<std::string>> fichiers;
+  std::map<std::string, unsigned> droits;  // the permissions of each file judged that was there
 };
 
 // How every run is started.

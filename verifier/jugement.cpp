@@ -167,6 +167,21 @@ std::string bloc(std::string_view octets, std::size_t origine = 0) {
 // A prompt or a name in a sentence.
 std::string cite(std::string_view octets) { return "« " + lisible(octets, true) + " »"; }
 
+// What a case gives the program, on one line: its start only when it is long (a drawn case's
+// megabyte), with its size.
+std::string apercu(std::string_view octets) {
+  constexpr std::size_t montre = 300;
+  if (octets.size() <= montre) return lisible(octets, true);
+  return lisible(octets.substr(0, montre), true) + "… (" + std::to_string(octets.size()) + " octets en tout)";
+}
+
+// The same for data shown as a dump: its first lines only when it is long.
+std::string vidage_apercu(std::string_view octets) {
+  constexpr std::size_t montre = 320;
+  if (octets.size() <= montre) return vidage(octets);
+  return vidage(octets, 0, montre) + "    … (" + std::to_string(octets.size()) + " octets en tout)\n";
+}
+
 // The column of the byte that follows `ligne`, in characters as a learner counts them; a byte
 // that the report shows escaped counts as one.
 std::size_t colonne(std::string_view ligne) {
@@ -336,6 +351,29 @@ void juger_le_fichier(const std::string& nom, const std::optional<std::string>& 
   else ajouter(jugement, difference("le fichier " + nom, *voulu, *vu, nom));
 }
 
+// A file the case made and the program only reads: there still, and unchanged.
+void juger_le_lu(const std::string& nom, const std::string& voulu, const std::optional<std::string>& vu,
+                 Jugement& jugement) {
+  if (!vu) jugement.fautes.push_back("le fichier " + nom + " a disparu, il devait seulement être lu");
+  else if (*vu != voulu) ajouter(jugement, difference("le fichier " + nom + ", qui devait seulement être lu,", voulu, *vu, nom));
+}
+
+// Standard output on a full disk: the loss said on standard error and in the status, as the
+// model says it; without a model's run, said at all.
+void juger_le_disque_plein(const Execution& attendu, const Execution& obtenu, Jugement& jugement) {
+  if (attendu.statut < 0) {
+    if (obtenu.statut == 0) jugement.fautes.push_back("le code de retour est 0 : l'écriture perdue n'est pas signalée");
+    if (obtenu.erreur.empty()) jugement.fautes.push_back("la sortie d'erreur est vide, un message y était attendu");
+    return;
+  }
+  if (obtenu.statut != attendu.statut)
+    jugement.fautes.push_back("le code de retour est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(attendu.statut));
+  if (obtenu.erreur.empty() && !attendu.erreur.empty())
+    jugement.fautes.push_back("la sortie d'erreur est vide, le modèle y écrit " + cite(premiere_ligne(attendu.erreur)));
+  else if (obtenu.erreur != attendu.erreur)
+    ajouter(jugement, difference("la sortie d'erreur", attendu.erreur, obtenu.erreur));
+}
+
 }  // namespace
 
 std::string incident(const Execution& ex, const Lanceur& lanceur) {
@@ -363,29 +401,71 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
     if (obtenu.signal != 0 || obtenu.delai) jugement.details = "  sortie avant l'arrêt" + fin_de(obtenu.sortie);
     return jugement;
   }
+  if (cas.disque_plein) {
+    juger_le_disque_plein(attendu, obtenu, jugement);
+    return jugement;
+  }
   const std::string sortie = cas.sortie.value_or(attendu.sortie);
   const int statut = cas.statut.value_or(attendu.statut);
   if (obtenu.sortie != sortie) ajouter(jugement, difference("la sortie", sortie, obtenu.sortie));
   if (obtenu.statut != statut)
     jugement.fautes.push_back("le code de retour est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
   juger_l_erreur(cas, cas.erreur.value_or(!attendu.erreur.empty()), obtenu.erreur, jugement);
-  for (const auto& [nom, ecrit] : cas.resultats)
+  for (const auto& [nom, ecrit] : cas.resultats) {
     juger_le_fichier(nom, ecrit ? ecrit : laisse(attendu, nom), laisse(obtenu, nom), jugement);
+    // The permissions, where the model made the file: 0600 is not 0644.
+    const auto voulus = attendu.droits.find(nom), vus = obtenu.droits.find(nom);
+    if (voulus != attendu.droits.end() && vus != obtenu.droits.end() && voulus->second != vus->second) {
+      char texte[64];
+      std::snprintf(texte, sizeof texte, "les droits %04o au lieu de %04o", vus->second, voulus->second);
+      jugement.fautes.push_back("le fichier " + nom + " a " + texte);
+    }
+  }
+  for (const auto& [nom, contenu] : cas.fichiers)
+    if (std::none_of(cas.resultats.begin(), cas.resultats.end(), [&](const auto& r) { return r.first == nom; }))
+      juger_le_lu(nom, contenu, laisse(obtenu, nom), jugement);
   return jugement;
+}
+
+std::string en_table(const Cas& cas) {
+  std::string t = "cas " + cas.nom + "\n";
+  if (!cas.decrit.empty()) t.append("  décrit ").append(cas.decrit).append("\n");
+  auto ligne = [&](std::string_view cle, std::string_view octets) {
+    t.append("  ").append(cle);
+    if (!octets.empty()) t.append(" ").append(lisible(octets, true));
+    t.append("\n");
+  };
+  // A value of several lines on as many directives, which add up.
+  auto lignes = [&](std::string_view cle, std::string_view octets) {
+    std::size_t debut = 0;
+    do {
+      const std::size_t fin = std::min(octets.size(), octets.find('\n', debut));
+      ligne(cle, octets.substr(debut, fin + 1 - debut));
+      debut = fin + 1;
+    } while (debut < octets.size());
+  };
+  for (const auto& a : cas.arguments) ligne("argument", a);
+  for (const auto& [nom, contenu] : cas.fichiers) lignes("fichier " + nom, contenu);
+  std::string tape = cas.entree;
+  for (const auto& etape : cas.etapes) tape += etape.second;
+  if (!tape.empty()) lignes("entrée", tape);
+  for (const auto& r : cas.resultats) ligne("résultat " + r.first, "");
+  return t;
 }
 
 void rapporter(const Cas& cas, const Jugement& jugement) {
   for (const auto& f : jugement.fautes) std::printf("échec %s : %s\n", cas.nom.c_str(), f.c_str());
   if (!cas.decrit.empty()) std::printf("  cas : %s\n", cas.decrit.c_str());
-  for (const auto& a : cas.arguments) std::printf("  argument : %s\n", cite(a).c_str());
+  for (const auto& a : cas.arguments) std::printf("  argument : « %s »\n", apercu(a).c_str());
   for (const auto& [nom, contenu] : cas.fichiers) {
-    if (binaire(contenu)) std::printf("  fichier %s :\n%s", nom.c_str(), vidage(contenu).c_str());
-    else std::printf("  fichier %s : %s\n", nom.c_str(), cite(contenu).c_str());
+    if (binaire(contenu)) std::printf("  fichier %s :\n%s", nom.c_str(), vidage_apercu(contenu).c_str());
+    else std::printf("  fichier %s : « %s »\n", nom.c_str(), apercu(contenu).c_str());
   }
   std::string tape = cas.entree;
   for (const auto& [invite, reponse] : cas.etapes) tape += reponse;
-  if (binaire(tape)) std::printf("  entrée :\n%s", vidage(tape).c_str());
-  else std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
+  if (binaire(tape)) std::printf("  entrée :\n%s", vidage_apercu(tape).c_str());
+  else std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : apercu(tape).c_str());
+  if (cas.disque_plein) std::printf("  sortie standard : /dev/full, un disque plein\n");
   std::fputs(jugement.details.c_str(), stdout);
   // Each failing case is seen as soon as it is judged, and a report that no one reads any more
   // (a pager or head gone) stops the remaining runs.

@@ -30,4 +30,8 @@ void rapporter(const Cas& cas, const Jugement& jugement);
 // message when its reader has gone.
 void vider_le_rapport();
 
+// The lines of a table that give a case's arguments, files and input again, what it leaves to
+// the model left out: a drawn case, to paste into a table.
+std::string en_table(const Cas& cas);
+
 }  // namespace verificateur

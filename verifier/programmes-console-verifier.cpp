@@ -21,11 +21,13 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@
 #include "cas.hpp"
 #include "execution.hpp"
 #include "jugement.hpp"
+#include "tirage.hpp"
 
 // Where the installed package puts the case files and the models; the build sets both.
 #ifndef VERIFIER_DONNEES
@@ -72,7 +75,8 @@ constexpr Programme programmes[] = {
 const char* usage =
     "usage : programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--modeles DOSSIER]\n"
     "                                    [--delai SECONDES] [--emulateur MOT]...\n"
-    "                                    [--emulateur-argv0 OPTION] PROGRAMME EXÉCUTABLE\n"
+    "                                    [--emulateur-argv0 OPTION] [--graine N] PROGRAMME EXÉCUTABLE\n"
+    "        programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--graine N] --tirages PROGRAMME\n"
     "        programmes-console-verifier --aide\n";
 
 struct Options {
@@ -80,6 +84,8 @@ struct Options {
   std::optional<int> exercice;
   fs::path donnees, modeles;
   Lanceur lanceur;
+  std::uint64_t graine = graine_par_defaut;
+  bool tirages = false;  // the drawn cases shown, not run
   std::string programme;
   fs::path executable;
 };
@@ -109,15 +115,25 @@ Options options(int argc, char** argv) {
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
     else if (a == "--emulateur") o.lanceur.emulateur.push_back(valeur());
     else if (a == "--emulateur-argv0") o.lanceur.option_argv0 = valeur();
+    else if (a == "--tirages") o.tirages = true;
+    else if (a == "--graine") {
+      const std::string v = valeur();
+      char* fin = nullptr;
+      errno = 0;
+      o.graine = std::strtoull(v.c_str(), &fin, 10);
+      if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || errno != 0)
+        throw Impossible{"l'option --graine attend un nombre de 0 à 18446744073709551615, pas « " + v + " »"};
+    }
     else if (a == "--") {
       for (++i; i < argc; ++i) restes.emplace_back(argv[i]);
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (!o.aide && restes.size() != 2) throw Impossible{std::string("il faut un programme et un exécutable\n") + usage};
+  if (!o.aide && restes.size() != (o.tirages ? 1 : 2))
+    throw Impossible{std::string(o.tirages ? "il faut un programme\n" : "il faut un programme et un exécutable\n") + usage};
   if (o.aide) return o;
   o.programme = restes[0];
-  o.executable = restes[1];
+  if (!o.tirages) o.executable = restes[1];
   return o;
 }
 
@@ -180,12 +196,17 @@ fs::path fichier_de_cas(const Options& o, const Programme& programme) {
 // The model, when a case of the table leaves something to it; an empty path when none does.
 fs::path trouver_modele(const Options& o, const Programme& programme, const Table& table, const fs::path& fichier) {
   const auto laisse = std::find_if(table.cas.begin(), table.cas.end(), [](const Cas& c) { return !tout_ecrit(c); });
-  if (laisse == table.cas.end()) return {};
   // Challenger's model lists the score file at its installed place, not the case's: its cases
-  // say everything they judge.
-  if (std::string_view(programme.nom) == "Challenger")
-    throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) +
-                     " : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"};
+  // say everything they judge, and none is drawn.
+  if (std::string_view(programme.nom) == "Challenger") {
+    if (laisse != table.cas.end())
+      throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) + " : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"};
+    if (!table.tirages.empty())
+      throw Impossible{fichier.string() + ":" + std::to_string(table.tirages[0].ligne) + " : le modèle de Challenger ne peut juger aucun cas tiré"};
+    return {};
+  }
+  // The drawn cases and, in a program's own table, the full disk are the model's too.
+  if (laisse == table.cas.end() && table.tirages.empty() && o.exercice) return {};
   std::error_code ignore;
   fs::path dossier = o.modeles;
   if (dossier.empty()) {
@@ -212,7 +233,7 @@ std::pair<Execution, Execution> executer_cas(const fs::path& modele, const fs::p
   Execution attendu, obtenu;
   for (int essai = 0;; ++essai) {
     const std::time_t avant = std::time(nullptr);
-    if (!tout_ecrit(cas)) attendu = executer(modele, argv0, cas, lanceur);
+    if (!tout_ecrit(cas) && !modele.empty()) attendu = executer(modele, argv0, cas, lanceur);
     obtenu = executer(executable, argv0, cas, lanceur);
     // Two runs of a random program draw the same values only within one second of the clock.
     if (!cas.hasard || obtenu.sortie == attendu.sortie || std::time(nullptr) == avant || essai + 1 == essais_hasard)
@@ -220,41 +241,166 @@ std::pair<Execution, Execution> executer_cas(const fs::path& modele, const fs::p
   }
 }
 
+// One check: the model, the learner's executable and how they run, and the count of the cases.
+struct Verification {
+  fs::path modele, executable, fichier;
+  std::string argv0;
+  Lanceur lanceur;
+  int reussis = 0, echoues = 0;
+  bool modele_en_faute = false;
+};
+
+// One case tried: its judgement, the model's run, and whether the learner's run was stopped at
+// the time limit.
+struct Essai {
+  Jugement jugement;
+  Execution attendu;
+  bool delai = false;
+};
+
+// Nothing when the model fails its own case, which gives nothing to compare with: the checker's
+// fault, said at once.
+std::optional<Essai> essayer(Verification& v, const Cas& c) {
+  auto [attendu, obtenu] = executer_cas(v.modele, v.executable, v.argv0, c, v.lanceur);
+  if (const std::string faute = tout_ecrit(c) || v.modele.empty() ? "" : incident(attendu, v.lanceur); !faute.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "programmes-console-verifier: le modèle %s échoue au cas %s (%s:%d) : %s\n",
+                 v.modele.c_str(), c.nom.c_str(), v.fichier.c_str(), c.ligne, faute.c_str());
+    v.modele_en_faute = true;
+    ++v.echoues;
+    return std::nullopt;
+  }
+  Jugement jugement = juger(c, attendu, obtenu, v.lanceur);
+  ++(jugement.fautes.empty() ? v.reussis : v.echoues);
+  return Essai{std::move(jugement), std::move(attendu), obtenu.delai};
+}
+
+// A written case that ends well with some output, run again with its output on a full disk.
+std::optional<Cas> disque_plein(const Cas& c, const Execution& attendu) {
+  if (c.statut.value_or(attendu.statut) != 0 || c.sortie.value_or(attendu.sortie).empty()) return std::nullopt;
+  Cas plein;
+  plein.nom = "disque-plein";
+  plein.decrit = "la sortie standard sur un disque plein : le programme le dit sur sa sortie d'erreur et par son code de retour, "
+                 "comme le modèle (les arguments, les fichiers et l'entrée du cas " + c.nom + ")";
+  plein.ligne = c.ligne;
+  plein.arguments = c.arguments;
+  plein.fichiers = c.fichiers;
+  plein.entree = c.entree;
+  for (const auto& etape : c.etapes) plein.entree += etape.second;
+  plein.disque_plein = true;
+  return plein;
+}
+
+// A failing drawn case made smaller: its counts and lengths halved while it still fails.
+std::pair<Cas, Jugement> reduire(Verification& v, const Tirage& t, std::uint64_t graine, int k, Cas cas, Jugement jugement) {
+  std::uint64_t taille = 0;
+  tirer(t, graine, k, std::numeric_limits<std::uint64_t>::max(), &taille);
+  const int reussis = v.reussis, echoues = v.echoues;
+  for (std::uint64_t plafond = taille / 2; taille > 0; plafond /= 2) {
+    std::uint64_t plus_petite = 0;
+    const Cas essai = tirer(t, graine, k, plafond, &plus_petite);
+    if (plus_petite < taille) {
+      auto vu = essayer(v, essai);
+      if (!vu || vu->jugement.fautes.empty()) break;
+      cas = essai;
+      jugement = std::move(vu->jugement);
+      taille = plus_petite;
+    }
+    if (plafond == 0) break;
+  }
+  // The tries are not cases of the table.
+  v.reussis = reussis;
+  v.echoues = echoues;
+  return {cas, jugement};
+}
+
+// The cases drawn from each input space of the table: the first failing one of each reported,
+// made smaller, with the lines that write it in a table; the others counted.
+void tirer_les_cas(Verification& v, const Table& table, std::uint64_t graine) {
+  bool echec = false;
+  for (const auto& t : table.tirages) {
+    int autres = 0;
+    bool signale = false;  // its first failing case reported
+    for (int k = 1; k <= t.fois; ++k) {
+      const Cas c = tirer(t, graine, k);
+      auto vu = essayer(v, c);
+      if (!vu || vu->jugement.fautes.empty()) continue;
+      if (signale) {
+        ++autres;
+        continue;
+      }
+      signale = echec = true;
+      // A program that hangs would wait for the time limit at each try, and at each draw.
+      if (vu->delai) {
+        rapporter(c, vu->jugement);
+        if (k < t.fois) std::printf("  les autres cas tirés de %s ne sont pas lancés : chacun attendrait le délai\n", t.nom.c_str());
+        break;
+      }
+      const auto [petit, jugement] = reduire(v, t, graine, k, c, std::move(vu->jugement));
+      rapporter(petit, jugement);
+      const std::string lignes = en_table(petit);
+      // A case of a megabyte is no text to paste: the option that writes the drawn cases gives it.
+      if (lignes.size() > 20000) {
+        std::printf("  ses lignes de table font %zu octets : --graine %llu --tirages les écrit\n", lignes.size(),
+                    static_cast<unsigned long long>(graine));
+        continue;
+      }
+      std::printf("  à coller dans une table :\n");
+      for (std::size_t debut = 0; debut < lignes.size();) {
+        const std::size_t fin = lignes.find('\n', debut);
+        std::printf("    %s\n", lignes.substr(debut, fin - debut).c_str());
+        debut = fin + 1;
+      }
+    }
+    if (autres > 0) std::printf("  et %d autre%s cas tiré%s de %s échoue%s aussi\n", autres, autres > 1 ? "s" : "",
+                                autres > 1 ? "s" : "", t.nom.c_str(), autres > 1 ? "nt" : "");
+  }
+  if (echec) std::printf("  (cas tirés avec la graine %llu : --graine %llu les tire à nouveau)\n",
+                         static_cast<unsigned long long>(graine), static_cast<unsigned long long>(graine));
+}
+
+// The drawn cases as table lines, none run.
+void montrer_tirages(const Table& table, std::uint64_t graine) {
+  for (const auto& t : table.tirages)
+    for (int k = 1; k <= t.fois; ++k) std::printf("%s\n", en_table(tirer(t, graine, k)).c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    throw Impossible{"écriture impossible : " + std::string(std::strerror(errno))};
+}
+
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
   const Programme& programme = trouver_programme(o.programme);
-  const fs::path executable = trouver_executable(o.executable);
+  const fs::path executable = o.tirages ? fs::path() : trouver_executable(o.executable);
   const fs::path fichier = fichier_de_cas(o, programme);
   const Table table = lire_table(fichier);
-  const fs::path modele = trouver_modele(o, programme, table, fichier);
-  if (o.exercice) montrer_enonce(*o.exercice, programme, table);
-  // Both runs see the same argv[0], as a learner types it in their folder.
-  const std::string argv0 = std::string("./") + programme.nom;
-  int reussis = 0, echoues = 0;
-  bool modele_en_faute = false;
-  for (const auto& c : table.cas) {
-    const auto [attendu, obtenu] = executer_cas(modele, executable, argv0, c, o.lanceur);
-    // A model that fails its own case gives nothing to compare with: the checker's fault.
-    if (const std::string faute = tout_ecrit(c) ? "" : incident(attendu, o.lanceur); !faute.empty()) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "programmes-console-verifier: le modèle %s échoue au cas %s (%s:%d) : %s\n",
-                   modele.c_str(), c.nom.c_str(), fichier.c_str(), c.ligne, faute.c_str());
-      modele_en_faute = true;
-      ++echoues;
-      continue;
-    }
-    const Jugement jugement = juger(c, attendu, obtenu, o.lanceur);
-    if (jugement.fautes.empty()) {
-      ++reussis;
-      continue;
-    }
-    ++echoues;
-    rapporter(c, jugement);
+  // The model judges a drawn case; an exercise changes what the model does.
+  if (o.exercice && !table.tirages.empty())
+    throw Impossible{fichier.string() + ":" + std::to_string(table.tirages[0].ligne) + " : un exercice n'a pas de tirage, le modèle n'en est pas la solution"};
+  if (o.tirages) {
+    montrer_tirages(table, o.graine);
+    return 0;
   }
-  std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
+  Verification v{trouver_modele(o, programme, table, fichier), executable, fichier,
+                 // Both runs see the same argv[0], as a learner types it in their folder.
+                 std::string("./") + programme.nom, o.lanceur};
+  if (o.exercice) montrer_enonce(*o.exercice, programme, table);
+  // Every program says a lost output: in its own table, one case that writes something is run
+  // again on a full disk.
+  std::optional<Cas> plein;
+  for (const auto& c : table.cas) {
+    auto vu = essayer(v, c);
+    if (!vu) continue;
+    // Not from a case that the program did not end in time: it would wait as long again.
+    if (!o.exercice && !plein && !vu->delai) plein = disque_plein(c, vu->attendu);
+    if (!vu->jugement.fautes.empty()) rapporter(c, vu->jugement);
+  }
+  if (plein)
+    if (auto vu = essayer(v, *plein); vu && !vu->jugement.fautes.empty()) rapporter(*plein, vu->jugement);
+  tirer_les_cas(v, table, o.graine);
+  std::printf("%d cas réussi%s, %d échoué%s\n", v.reussis, v.reussis > 1 ? "s" : "", v.echoues, v.echoues > 1 ? "s" : "");
   vider_le_rapport();
-  if (modele_en_faute) return 2;
-  return echoues == 0 ? 0 : 1;
+  if (v.modele_en_faute) return 2;
+  return v.echoues == 0 ? 0 : 1;
 }
 
 }  // namespace
