@@ -1,8 +1,10 @@
 // The file and argument programs, run as a user runs them, with the files they work on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -582,5 +584,35 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Envers, testing::ValuesIn(std::vector<Case>{
   {.name = "utf8_bytes_reversed", .out = "\xA9\xC3\x74\xA9\xC3\n", .args = {"été"}},
   {.name = "no_argument", .input = "abc\n", .out = usage, .status = 1},
 }), essai::case_name);
+
+// Started with an empty argv (execve with no argument at all, not even a name), a program that
+// names argv[0] in its usage still says how to run it. Linux since 5.18 hands such a program one
+// empty argument, which the usage names as it is: ""; an older kernel hands it none (argc 0), and
+// the usage names the program itself.
+TEST(EmptyArgv, TheUsageNamesWhatTheKernelHands) {
+  if (!programs::emulator.empty())
+    GTEST_SKIP() << "the emulator (qemu-user, or the loader that starts i386's programs) always hands the program "
+                    "a name";
+  utsname system{};
+  ASSERT_EQ(uname(&system), 0);
+  int major = 0, minor = 0;
+  ASSERT_EQ(std::sscanf(system.release, "%d.%d", &major, &minor), 2) << system.release;
+  const bool filled = major > 5 || (major == 5 && minor >= 18);
+  SCOPED_TRACE(std::string("Linux ") + system.release);
+
+  essai::Scratch dir;
+  const auto quillard = essai::run(programs::quillard, {.input = "abc", .dir = dir.path(), .no_argv = true});
+  EXPECT_EQ(quillard.fault, "");
+  EXPECT_EQ(quillard.err, std::string("Usage: ") + (filled ? "" : "quillard") + " <file>\n");
+  EXPECT_EQ(quillard.out, "");
+  EXPECT_EQ(quillard.status, 1);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  const auto envers = essai::run(programs::envers, {.no_argv = true});
+  EXPECT_EQ(envers.fault, "");
+  EXPECT_EQ(envers.out, std::string("usage : ") + (filled ? "" : "envers") + " <texte>\n");
+  EXPECT_EQ(envers.err, "");
+  EXPECT_EQ(envers.status, 1);
+}
 
 }  // namespace

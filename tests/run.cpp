@@ -177,9 +177,9 @@ bool read_until(int screen, std::string& shown, std::size_t since, const std::st
 }
 
 // Writes each answer to `to` once the screen ends with its prompt; the result's fault says which
-// prompt never came.
+// prompt never came. With `hang_up_before_last`, the screen is closed before the last answer goes.
 void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& result,
-            Clock::time_point deadline) {
+            Clock::time_point deadline, bool hang_up_before_last = false) {
   std::size_t answered = 0;
   for (const auto& exchange : exchanges) {
     if (!read_until(screen, result.out, answered, exchange.prompt, deadline)) {
@@ -187,6 +187,7 @@ void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& 
       return;
     }
     answered = result.out.size();
+    if (hang_up_before_last && &exchange == &exchanges.back()) close(screen);
     const ssize_t n = write(to, exchange.answer.data(), exchange.answer.size());
     if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
   }
@@ -222,6 +223,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
   auto env = environment(how.env);
   auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built, &env);
   args.insert(args.end(), how.args.begin(), how.args.end());
+  if (how.no_argv) args.clear();
   auto argv = pointers(args);
   auto envp = pointers(env);
 
@@ -399,6 +401,61 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   answer(master, master, exchanges, result, deadline);
   if (result.fault.empty()) wait_for_read(pid, deadline);
   close(master);
+  for (;;) {
+    pollfd fd{err[0], POLLIN, 0};
+    const int ready = poll(&fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    char buffer[4096];
+    const ssize_t n = ready > 0 ? read(err[0], buffer, sizeof buffer) : 0;
+    if (n <= 0) break;
+    result.err.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(err[0]);
+  reap(pid, deadline, result);
+  return result;
+}
+
+Result hung_up_after(const std::filesystem::path& program, const std::vector<Exchange>& exchanges) {
+  ignore_sigpipe_here();
+  Scratch scratch;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  int in[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
+
+  auto env = environment({});
+  auto [path, words] = command(program, program.string(), true, &env);
+  auto argv = pointers(words);
+  auto envp = pointers(env);
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    // In the test's session: the terminal is no one's controlling terminal, and its hang-up sends
+    // no SIGHUP.
+    signal(SIGPIPE, SIG_DFL);
+    if (chdir(scratch.path().c_str()) != 0) _exit(126);
+    dup2(in[0], STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(slave);
+  close(in[0]);
+  close(err[1]);
+
+  Result result;
+  const auto deadline = Clock::now() + patience;
+  answer(master, in[1], exchanges, result, deadline, true);
+  // Closed by the answers once the last prompt came, else here.
+  if (!result.fault.empty() || exchanges.empty()) close(master);
+  close(in[1]);
   for (;;) {
     pollfd fd{err[0], POLLIN, 0};
     const int ready = poll(&fd, 1, remaining_ms(deadline));

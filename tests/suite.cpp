@@ -308,6 +308,55 @@ TEST(PromptLost, TheReasonOfTheFailedWrite) {
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
+// The prompts shown, and the answer lost: a full disk at the flush that follows the last prompt,
+// or a terminal hung up while the program waits for its last answer. The run ends with the reason
+// of the write that failed. On the terminal each line of the answer is written, and fails, as it
+// ends, so that the final flush has nothing left to fail on: only the stream's error flag tells.
+TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
+  struct Reader {
+    fs::path path;
+    std::vector<essai::Exchange> exchanges;
+  };
+  const std::vector<Reader> readers = {
+    {programs::singletons, {{"Combien d'entiers voulez-vous entrer ? :", "2\n"}, {"Entrez la valeur 1 : ", "1\n"},
+                            {"Entrez la valeur 2 : ", "2\n"}}},
+    {programs::decoupage, {{" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ", "t\n"}, {"Hauteur \n", "3\n"}}},
+    {programs::monnaie, {{"Combien avez vous payé ? :", "10\n"}}},
+    {programs::foulees, {{"Entrez une distance en mètres : ", "1000\n"}}},
+    {programs::affluence, {{"Nombre visiteurs lundi : ", "1\n"}, {"Nombre visiteurs mardi : ", "2\n"},
+                           {"Nombre visiteurs mercredi : ", "3\n"}, {"Nombre visiteurs jeudi : ", "4\n"},
+                           {"Nombre visiteurs vendredi : ", "5\n"}}},
+    {programs::doubleur, {{"Entrez un entier : ", "21\n"}}},
+    {programs::telescopage, {{"rentrez un réel :", "3.75\n"}}},
+    {programs::debordement, {{"Entrez un entier : ", "65\n"}}},
+  };
+  for (const auto& [path, exchanges] : readers) {
+    const std::string name = programs::names.at(path);
+    SCOPED_TRACE(name);
+    std::string prompts, input;
+    for (const auto& [prompt, answer] : exchanges) {
+      prompts += prompt;
+      input += answer;
+    }
+    // Each prompt is flushed before its read: the flush after the last one is the answer's.
+    const auto full = essai::run(path, {.input = input,
+                                        .env = {std::string("LD_PRELOAD=") + PANNES,
+                                                "ESSAI_PANNE=fflush ENOSPC 1 " + std::to_string(exchanges.size()),
+                                                "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(full.fault, "");
+    EXPECT_EQ(essai::shown(full.out), essai::shown(prompts));
+    EXPECT_EQ(full.err, name + ": écriture impossible : No space left on device\n");
+    EXPECT_EQ(full.status, 1);
+    if (!essai::terminals()) continue;
+    const auto hung_up = essai::hung_up_after(path, exchanges);
+    EXPECT_EQ(hung_up.fault, "");
+    EXPECT_EQ(essai::shown(hung_up.out), essai::shown(prompts));
+    EXPECT_EQ(hung_up.err, name + ": écriture impossible : Input/output error\n");
+    EXPECT_EQ(hung_up.status, 1);
+  }
+  if (!essai::terminals()) GTEST_SKIP() << "no pseudo-terminal can be opened here: the hung-up terminal is not tried";
+}
+
 // A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
 // (An output that fits in the pipe would be written whole before the reader could leave.)
 TEST(LongOutput, StopsOnceTheReaderIsGone) {
