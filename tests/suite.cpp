@@ -310,8 +310,9 @@ TEST(PromptLost, TheReasonOfTheFailedWrite) {
 
 // The prompts shown, and the answer lost: a full disk at the flush that follows the last prompt,
 // or a terminal hung up while the program waits for its last answer. The run ends with the reason
-// of the write that failed. On the terminal each line of the answer is written, and fails, as it
-// ends, so that the final flush has nothing left to fail on: only the stream's error flag tells.
+// of the write that failed, in the user's language and characters once the number is read. On the
+// terminal each line of the answer is written, and fails, as it ends, so that the final flush has
+// nothing left to fail on: only the stream's error flag tells.
 TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
   struct Reader {
     fs::path path;
@@ -338,15 +339,22 @@ TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
       prompts += prompt;
       input += answer;
     }
-    // Each prompt is flushed before its read: the flush after the last one is the answer's.
-    const auto full = essai::run(path, {.input = input,
-                                        .env = {std::string("LD_PRELOAD=") + PANNES,
-                                                "ESSAI_PANNE=fflush ENOSPC 1 " + std::to_string(exchanges.size()),
-                                                "ASAN_OPTIONS=verify_asan_link_order=0"}});
-    EXPECT_EQ(full.fault, "");
-    EXPECT_EQ(essai::shown(full.out), essai::shown(prompts));
-    EXPECT_EQ(full.err, name + ": écriture impossible : No space left on device\n");
-    EXPECT_EQ(full.status, 1);
+    for (const auto& langue : langues) {
+      std::string why;
+      const std::string plein = reason_in(langue, ENOSPC, why);
+      if (plein.empty()) continue;
+      SCOPED_TRACE(langue.lc_all);
+      // Each prompt is flushed before its read: the flush after the last one is the answer's.
+      const auto full = essai::run(path, {.input = input,
+                                          .env = {std::string("LD_PRELOAD=") + PANNES,
+                                                  "ESSAI_PANNE=fflush ENOSPC 1 " + std::to_string(exchanges.size()),
+                                                  "ASAN_OPTIONS=verify_asan_link_order=0",
+                                                  std::string("LC_ALL=") + langue.lc_all}});
+      EXPECT_EQ(full.fault, "");
+      EXPECT_EQ(essai::shown(full.out), essai::shown(prompts));
+      EXPECT_EQ(full.err, name + ": écriture impossible : " + plein + "\n");
+      EXPECT_EQ(full.status, 1);
+    }
     if (!essai::terminals()) continue;
     const auto hung_up = essai::hung_up_after(path, exchanges);
     EXPECT_EQ(hung_up.fault, "");
@@ -354,7 +362,13 @@ TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
     EXPECT_EQ(hung_up.err, name + ": écriture impossible : Input/output error\n");
     EXPECT_EQ(hung_up.status, 1);
   }
-  if (!essai::terminals()) GTEST_SKIP() << "no pseudo-terminal can be opened here: the hung-up terminal is not tried";
+  std::string skipped;
+  for (const auto& langue : langues) {
+    std::string why;
+    if (reason_in(langue, ENOSPC, why).empty()) skipped += std::string(langue.lc_all) + " is not tried: " + why + "\n";
+  }
+  if (!essai::terminals()) skipped += "no pseudo-terminal can be opened here: the hung-up terminal is not tried\n";
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
