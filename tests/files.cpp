@@ -488,6 +488,23 @@ TEST(ChallengerFile, MissingTextBeforeTheReason) {
   }
 }
 
+// Only a terminal that shows both gets the newline: with the text on a terminal and the reason
+// elsewhere (a log, a pipe), or the other way round, each stream keeps its own bytes.
+TEST(ChallengerFile, TheNewlineOnlyWhereBothShareATerminal) {
+  ESSAI_TERMINAL_NEEDED();
+  fs::remove_all(scores);
+  const std::string reason = "Challenger: " + scores.string() + " : No such file or directory\n";
+  for (const auto& [out, err] : {std::pair{essai::Stream::terminal, essai::Stream::pipe},
+                                 {essai::Stream::pipe, essai::Stream::terminal}}) {
+    SCOPED_TRACE(out == essai::Stream::terminal ? "standard output on a terminal" : "standard error on a terminal");
+    const auto r = essai::run(programs::challenger_essai, {.out = out, .err = err});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, "accès au fichier impossible !");
+    EXPECT_EQ(r.err, reason);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // The file fails to read after its first bytes: what was read whole is listed, no record is
 // made up from what is left, and the run fails with the reason.
 TEST(ChallengerFile, ReadFailsPartWay) {

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 extern char** environ;
@@ -76,7 +77,8 @@ void place(int fd, Stream stream, int piped, int terminal, const std::filesystem
   switch (stream) {
     case Stream::pipe:
     case Stream::with_out: source = piped; break;
-    case Stream::hung_up_terminal: source = terminal; break;
+    case Stream::hung_up_terminal:
+    case Stream::terminal: source = terminal; break;
     case Stream::closed: close(fd); return;
     case Stream::dev_full: source = open("/dev/full", O_RDWR); break;
     case Stream::dev_null: source = open("/dev/null", O_RDWR); break;
@@ -212,9 +214,31 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
+  // A terminal that the test reads in place of a pipe, "\n" staying "\n" on it.
+  int out_screen = -1, out_terminal = terminal, err_screen = -1, err_terminal = -1;
+  for (auto [stream, screen, program_end] : {std::tuple{how.out, &out_screen, &out_terminal},
+                                             std::tuple{how.err, &err_screen, &err_terminal}}) {
+    if (stream != Stream::terminal) continue;
+    if (openpty(screen, program_end, nullptr, nullptr, nullptr) != 0) fail("openpty");
+    termios mode{};
+    tcgetattr(*program_end, &mode);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(*program_end, TCSANOW, &mode);
+    fcntl(*screen, F_SETFD, FD_CLOEXEC);
+    fcntl(*program_end, F_SETFD, FD_CLOEXEC);
+  }
+
   // A reader gone from the start is gone before the program is: closed after the fork, a program
   // that writes at once could finish while the test still held the pipe open.
   int from_out = out[0], from_err = err[0];
+  if (out_screen >= 0) {
+    close(out[0]);
+    from_out = out_screen;
+  }
+  if (err_screen >= 0) {
+    close(err[0]);
+    from_err = err_screen;
+  }
   if (how.reader_leaves_after == 0) {
     close(from_out);
     from_out = -1;
@@ -234,8 +258,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (how.umask >= 0) ::umask(static_cast<mode_t>(how.umask));
     place(STDIN_FILENO, how.in, in[0], -1, dir);
-    place(STDOUT_FILENO, how.out, out[1], terminal, dir);
-    place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], -1, dir);
+    place(STDOUT_FILENO, how.out, out[1], out_terminal, dir);
+    place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], err_terminal, dir);
     // Only the three standard descriptors go to the program, whatever the test itself inherited.
     close_range(STDERR_FILENO + 1, ~0U, 0);
     for (const auto& [resource, value] : {std::pair{RLIMIT_NOFILE, static_cast<long long>(how.open_files)},
@@ -251,7 +275,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  if (terminal >= 0) close(terminal);
+  for (const int fd : {out_terminal, err_terminal})
+    if (fd >= 0) close(fd);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   Result result;

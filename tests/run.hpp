@@ -23,6 +23,7 @@ enum class Stream {
   dev_null,
   directory,
   hung_up_terminal,  // a pseudo-terminal whose other end is closed: writes fail with EIO
+  terminal,          // standard output or standard error: a pseudo-terminal that the test reads
   with_out,          // standard error only: the very pipe of standard output
 };
 
