@@ -322,6 +322,8 @@ TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
     {programs::singletons, {{"Combien d'entiers voulez-vous entrer ? :", "2\n"}, {"Entrez la valeur 1 : ", "1\n"},
                             {"Entrez la valeur 2 : ", "2\n"}}},
     {programs::decoupage, {{" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ", "t\n"}, {"Hauteur \n", "3\n"}}},
+    // The choice answered, and the height's prompt, a line of its own, lost as it is written.
+    {programs::decoupage, {{" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ", "t\n"}}},
     {programs::monnaie, {{"Combien avez vous payé ? :", "10\n"}}},
     {programs::foulees, {{"Entrez une distance en mètres : ", "1000\n"}}},
     {programs::affluence, {{"Nombre visiteurs lundi : ", "1\n"}, {"Nombre visiteurs mardi : ", "2\n"},
