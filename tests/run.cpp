@@ -160,6 +160,31 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// A pseudo-terminal, `master` the test's end and `slave` the program's, on which "\n" stays "\n".
+void open_screen(int& master, int& slave) {
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+// Reads `fd` into `into` until its end or the deadline, and closes it.
+void drain(int fd, std::string& into, Clock::time_point deadline) {
+  for (;;) {
+    pollfd ready_fd{fd, POLLIN, 0};
+    const int ready = poll(&ready_fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    char buffer[4096];
+    const ssize_t n = ready > 0 ? read(fd, buffer, sizeof buffer) : 0;
+    if (n <= 0) break;
+    into.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+}
+
 // Reads what a program shows on `screen` into `shown` until what came after its first `since`
 // bytes ends with `wanted` (`wanted` empty: until the program lets go of the screen); false at
 // the deadline, or when the screen closes before `wanted` came.
@@ -195,6 +220,31 @@ void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& 
   }
 }
 
+// Starts `program` as the conversations below do: in `dir`, its standard streams on `in`, `out`
+// and `err` (the test's other descriptors are closed on exec), with SIGPIPE as a shell leaves it,
+// and in a session of its own when `own_session`. Returns its pid.
+pid_t start(const std::filesystem::path& program, const std::vector<std::string>& args, int in, int out,
+            int err, const std::filesystem::path& dir, bool own_session) {
+  auto env = environment({});
+  auto [path, words] = command(program, program.string(), true, &env);
+  words.insert(words.end(), args.begin(), args.end());
+  auto argv = pointers(words);
+  auto envp = pointers(env);
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    if (own_session) setsid();
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 }  // namespace
 
 Result run(const std::filesystem::path& program, const Run& how) {
@@ -214,18 +264,11 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
-  // A terminal that the test reads in place of a pipe, "\n" staying "\n" on it.
+  // A terminal that the test reads in place of a pipe.
   int out_screen = -1, out_terminal = terminal, err_screen = -1, err_terminal = -1;
   for (auto [stream, screen, program_end] : {std::tuple{how.out, &out_screen, &out_terminal},
                                              std::tuple{how.err, &err_screen, &err_terminal}}) {
-    if (stream != Stream::terminal) continue;
-    if (openpty(screen, program_end, nullptr, nullptr, nullptr) != 0) fail("openpty");
-    termios mode{};
-    tcgetattr(*program_end, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(*program_end, TCSANOW, &mode);
-    fcntl(*screen, F_SETFD, FD_CLOEXEC);
-    fcntl(*program_end, F_SETFD, FD_CLOEXEC);
+    if (stream == Stream::terminal) open_screen(*screen, *program_end);
   }
 
   // A reader gone from the start is gone before the program is: closed after the fork, a program
@@ -341,11 +384,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   // `master` is the test's end of the screen, `slave` the program's.
   int master = -1, slave = -1;
   if (screen == Screen::terminal) {
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
-    termios mode{};
-    tcgetattr(slave, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
-    tcsetattr(slave, TCSANOW, &mode);
+    open_screen(master, slave);
   } else {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
@@ -355,25 +394,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto env = environment({});
-  auto [path, words] = command(program, program.string(), true, &env);
-  words.insert(words.end(), args.begin(), args.end());
-  auto argv = pointers(words);
-  auto envp = pointers(env);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    setsid();
-    if (chdir((dir.empty() ? scratch.path() : dir).c_str()) != 0) _exit(126);
-    dup2(in[0], STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(slave, STDERR_FILENO);
-    close(master);
-    close(slave);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = start(program, args, in[0], slave, slave, dir.empty() ? scratch.path() : dir, true);
   close(slave);
   close(in[0]);
 
@@ -402,22 +423,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto env = environment({});
-  auto [path, words] = command(program, program.string(), true, &env);
-  auto argv = pointers(words);
-  auto envp = pointers(env);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    setsid();
-    if (chdir(scratch.path().c_str()) != 0) _exit(126);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = start(program, {}, slave, slave, err[1], scratch.path(), true);
   close(slave);
   close(err[1]);
 
@@ -426,16 +432,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   answer(master, master, exchanges, result, deadline);
   if (result.fault.empty()) wait_for_read(pid, deadline);
   close(master);
-  for (;;) {
-    pollfd fd{err[0], POLLIN, 0};
-    const int ready = poll(&fd, 1, remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    char buffer[4096];
-    const ssize_t n = ready > 0 ? read(err[0], buffer, sizeof buffer) : 0;
-    if (n <= 0) break;
-    result.err.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(err[0]);
+  drain(err[0], result.err, deadline);
   reap(pid, deadline, result);
   return result;
 }
@@ -444,33 +441,13 @@ Result hung_up_after(const std::filesystem::path& program, const std::vector<Exc
   ignore_sigpipe_here();
   Scratch scratch;
   int master = -1, slave = -1;
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
-  termios mode{};
-  tcgetattr(slave, &mode);
-  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
-  tcsetattr(slave, TCSANOW, &mode);
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  open_screen(master, slave);
   int in[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto env = environment({});
-  auto [path, words] = command(program, program.string(), true, &env);
-  auto argv = pointers(words);
-  auto envp = pointers(env);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    // In the test's session: the terminal is no one's controlling terminal, and its hang-up sends
-    // no SIGHUP.
-    signal(SIGPIPE, SIG_DFL);
-    if (chdir(scratch.path().c_str()) != 0) _exit(126);
-    dup2(in[0], STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  // In the test's session: the terminal is no one's controlling terminal, and its hang-up sends
+  // no SIGHUP.
+  const pid_t pid = start(program, {}, in[0], slave, err[1], scratch.path(), false);
   close(slave);
   close(in[0]);
   close(err[1]);
@@ -481,16 +458,7 @@ Result hung_up_after(const std::filesystem::path& program, const std::vector<Exc
   // Closed by the answers once the last prompt came, else here.
   if (!result.fault.empty() || exchanges.empty()) close(master);
   close(in[1]);
-  for (;;) {
-    pollfd fd{err[0], POLLIN, 0};
-    const int ready = poll(&fd, 1, remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    char buffer[4096];
-    const ssize_t n = ready > 0 ? read(err[0], buffer, sizeof buffer) : 0;
-    if (n <= 0) break;
-    result.err.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(err[0]);
+  drain(err[0], result.err, deadline);
   reap(pid, deadline, result);
   return result;
 }
