@@ -384,6 +384,27 @@ TEST(Numerotation, ATktThatCannotBeListed) {
   }
 }
 
+// Once the output is lost the listing stops, and the rest of tkt is not even read: its reads fail
+// past the first 8 KiB here, which only a listing that went on would meet.
+TEST(Numerotation, StopsReadingOnceTheOutputIsLost) {
+  essai::Scratch dir;
+  write_file(dir.path() / "tkt", essai::repeat(a78 + "\n", 200));
+  const auto r = essai::run(programs::numerotation, {.dir = dir.path(),
+                                                     .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fopen EIO 8192",
+                                                             "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                                     .out = essai::Stream::dev_full});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "numérotation: écriture impossible : No space left on device\n");
+  EXPECT_EQ(r.status, 1);
+  // And the same file listed to the end meets the failed read.
+  const auto listed = essai::run(programs::numerotation, {.dir = dir.path(),
+                                                          .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fopen EIO 8192",
+                                                                  "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                                          .out = essai::Stream::dev_null});
+  EXPECT_EQ(listed.err, "numérotation: lecture de tkt impossible : Input/output error\n");
+  EXPECT_EQ(listed.status, 1);
+}
+
 // ---- Challenger
 
 const fs::path scores = fs::path(SCORES) / "Fichiers" / "top10";
