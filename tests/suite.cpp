@@ -373,6 +373,24 @@ TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
+// The programs that ask nothing flush their output once, at the end: when that flush fails, after
+// whatever the full buffers already wrote, the run fails and says why. (quillard writes without
+// a buffer.)
+TEST(LastFlushLost, TheReasonOfTheFailedWrite) {
+  for (const Program& p : programs_) {
+    if (!p.input.empty() || p.path == programs::quillard) continue;
+    SCOPED_TRACE(p.name);
+    essai::Scratch dir;
+    lay_files(dir.path());
+    const auto r = essai::run(p.path, {.args = p.args, .dir = dir.path(),
+                                       .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush ENOSPC 1",
+                                               "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, programs::names.at(p.path) + ": écriture impossible : No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
 // (An output that fits in the pipe would be written whole before the reader could leave.)
 TEST(LongOutput, StopsOnceTheReaderIsGone) {
