@@ -768,6 +768,23 @@ TEST_P(Reading, EndOfInputAtAPromptOnALineOfItsOwn) {
   }
 }
 
+// Only a terminal that shows both the prompt and the message gets the newline between them: with
+// one stream on a terminal and the other elsewhere (a log, a pipe), standard error holds the
+// message alone.
+TEST_P(Reading, EndOfInputWithOneStreamOnATerminal) {
+  ESSAI_TERMINAL_NEEDED();
+  const Reader& reader = GetParam();
+  const std::string message = programs::names.at(reader.path) + ": fin de l'entrée avant " + reader.subject + "\n";
+  for (const auto& [out, err] : {std::pair{essai::Stream::terminal, essai::Stream::pipe},
+                                 {essai::Stream::pipe, essai::Stream::terminal}}) {
+    SCOPED_TRACE(out == essai::Stream::terminal ? "standard output on a terminal" : "standard error on a terminal");
+    const auto r = essai::run(reader.path, {.input = reader.before, .out = out, .err = err});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Suite, Reading, testing::ValuesIn(readers_),
                          [](const auto& row) { return std::string(row.param.name); });
 
