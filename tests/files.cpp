@@ -1,8 +1,10 @@
 // The file and argument programs, run as a user runs them, with the files they work on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -382,6 +384,27 @@ TEST(Numerotation, ATktThatCannotBeListed) {
   }
 }
 
+// Once the output is lost the listing stops, and the rest of tkt is not even read: its reads fail
+// past the first 8 KiB here, which only a listing that went on would meet.
+TEST(Numerotation, StopsReadingOnceTheOutputIsLost) {
+  essai::Scratch dir;
+  write_file(dir.path() / "tkt", essai::repeat(a78 + "\n", 200));
+  const auto r = essai::run(programs::numerotation, {.dir = dir.path(),
+                                                     .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fopen EIO 8192",
+                                                             "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                                     .out = essai::Stream::dev_full});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.err, "numérotation: écriture impossible : No space left on device\n");
+  EXPECT_EQ(r.status, 1);
+  // And the same file listed to the end meets the failed read.
+  const auto listed = essai::run(programs::numerotation, {.dir = dir.path(),
+                                                          .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fopen EIO 8192",
+                                                                  "ASAN_OPTIONS=verify_asan_link_order=0"},
+                                                          .out = essai::Stream::dev_null});
+  EXPECT_EQ(listed.err, "numérotation: lecture de tkt impossible : Input/output error\n");
+  EXPECT_EQ(listed.status, 1);
+}
+
 // ---- Challenger
 
 const fs::path scores = fs::path(SCORES) / "Fichiers" / "top10";
@@ -486,6 +509,23 @@ TEST(ChallengerFile, MissingTextBeforeTheReason) {
   }
 }
 
+// Only a terminal that shows both gets the newline: with the text on a terminal and the reason
+// elsewhere (a log, a pipe), or the other way round, each stream keeps its own bytes.
+TEST(ChallengerFile, TheNewlineOnlyWhereBothShareATerminal) {
+  ESSAI_TERMINAL_NEEDED();
+  fs::remove_all(scores);
+  const std::string reason = "Challenger: " + scores.string() + " : No such file or directory\n";
+  for (const auto& [out, err] : {std::pair{essai::Stream::terminal, essai::Stream::pipe},
+                                 {essai::Stream::pipe, essai::Stream::terminal}}) {
+    SCOPED_TRACE(out == essai::Stream::terminal ? "standard output on a terminal" : "standard error on a terminal");
+    const auto r = essai::run(programs::challenger_essai, {.out = out, .err = err});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.out, "accès au fichier impossible !");
+    EXPECT_EQ(r.err, reason);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // The file fails to read after its first bytes: what was read whole is listed, no record is
 // made up from what is left, and the run fails with the reason.
 TEST(ChallengerFile, ReadFailsPartWay) {
@@ -582,5 +622,35 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Envers, testing::ValuesIn(std::vector<Case>{
   {.name = "utf8_bytes_reversed", .out = "\xA9\xC3\x74\xA9\xC3\n", .args = {"été"}},
   {.name = "no_argument", .input = "abc\n", .out = usage, .status = 1},
 }), essai::case_name);
+
+// Started with an empty argv (execve with no argument at all, not even a name), a program that
+// names argv[0] in its usage still says how to run it. Linux since 5.18 hands such a program one
+// empty argument, which the usage names as it is: ""; an older kernel hands it none (argc 0), and
+// the usage names the program itself.
+TEST(EmptyArgv, TheUsageNamesWhatTheKernelHands) {
+  if (!programs::emulator.empty())
+    GTEST_SKIP() << "the emulator (qemu-user, or the loader that starts i386's programs) always hands the program "
+                    "a name";
+  utsname system{};
+  ASSERT_EQ(uname(&system), 0);
+  int major = 0, minor = 0;
+  ASSERT_EQ(std::sscanf(system.release, "%d.%d", &major, &minor), 2) << system.release;
+  const bool filled = major > 5 || (major == 5 && minor >= 18);
+  SCOPED_TRACE(std::string("Linux ") + system.release);
+
+  essai::Scratch dir;
+  const auto quillard = essai::run(programs::quillard, {.input = "abc", .dir = dir.path(), .no_argv = true});
+  EXPECT_EQ(quillard.fault, "");
+  EXPECT_EQ(quillard.err, std::string("Usage: ") + (filled ? "" : "quillard") + " <file>\n");
+  EXPECT_EQ(quillard.out, "");
+  EXPECT_EQ(quillard.status, 1);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  const auto envers = essai::run(programs::envers, {.no_argv = true});
+  EXPECT_EQ(envers.fault, "");
+  EXPECT_EQ(envers.out, std::string("usage : ") + (filled ? "" : "envers") + " <texte>\n");
+  EXPECT_EQ(envers.err, "");
+  EXPECT_EQ(envers.status, 1);
+}
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 extern char** environ;
@@ -76,7 +77,8 @@ void place(int fd, Stream stream, int piped, int terminal, const std::filesystem
   switch (stream) {
     case Stream::pipe:
     case Stream::with_out: source = piped; break;
-    case Stream::hung_up_terminal: source = terminal; break;
+    case Stream::hung_up_terminal:
+    case Stream::terminal: source = terminal; break;
     case Stream::closed: close(fd); return;
     case Stream::dev_full: source = open("/dev/full", O_RDWR); break;
     case Stream::dev_null: source = open("/dev/null", O_RDWR); break;
@@ -158,6 +160,31 @@ int remaining_ms(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// A pseudo-terminal, `master` the test's end and `slave` the program's, on which "\n" stays "\n".
+void open_screen(int& master, int& slave) {
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+}
+
+// Reads `fd` into `into` until its end or the deadline, and closes it.
+void drain(int fd, std::string& into, Clock::time_point deadline) {
+  for (;;) {
+    pollfd ready_fd{fd, POLLIN, 0};
+    const int ready = poll(&ready_fd, 1, remaining_ms(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    char buffer[4096];
+    const ssize_t n = ready > 0 ? read(fd, buffer, sizeof buffer) : 0;
+    if (n <= 0) break;
+    into.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+}
+
 // Reads what a program shows on `screen` into `shown` until what came after its first `since`
 // bytes ends with `wanted` (`wanted` empty: until the program lets go of the screen); false at
 // the deadline, or when the screen closes before `wanted` came.
@@ -177,9 +204,9 @@ bool read_until(int screen, std::string& shown, std::size_t since, const std::st
 }
 
 // Writes each answer to `to` once the screen ends with its prompt; the result's fault says which
-// prompt never came.
+// prompt never came. With `hang_up_before_last`, the screen is closed before the last answer goes.
 void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& result,
-            Clock::time_point deadline) {
+            Clock::time_point deadline, bool hang_up_before_last = false) {
   std::size_t answered = 0;
   for (const auto& exchange : exchanges) {
     if (!read_until(screen, result.out, answered, exchange.prompt, deadline)) {
@@ -187,9 +214,35 @@ void answer(int screen, int to, const std::vector<Exchange>& exchanges, Result& 
       return;
     }
     answered = result.out.size();
+    if (hang_up_before_last && &exchange == &exchanges.back()) close(screen);
     const ssize_t n = write(to, exchange.answer.data(), exchange.answer.size());
     if (n != static_cast<ssize_t>(exchange.answer.size())) fail("write to the program");
   }
+}
+
+// Starts `program` as the conversations below do: in `dir`, its standard streams on `in`, `out`
+// and `err` (the test's other descriptors are closed on exec), with SIGPIPE as a shell leaves it,
+// and in a session of its own when `own_session`. Returns its pid.
+pid_t start(const std::filesystem::path& program, const std::vector<std::string>& args, int in, int out,
+            int err, const std::filesystem::path& dir, bool own_session) {
+  auto env = environment({});
+  auto [path, words] = command(program, program.string(), true, &env);
+  words.insert(words.end(), args.begin(), args.end());
+  auto argv = pointers(words);
+  auto envp = pointers(env);
+  const pid_t pid = fork();
+  if (pid < 0) fail("fork");
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    if (own_session) setsid();
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    execve(path.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 }  // namespace
@@ -211,9 +264,24 @@ Result run(const std::filesystem::path& program, const Run& how) {
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
   }
 
+  // A terminal that the test reads in place of a pipe.
+  int out_screen = -1, out_terminal = terminal, err_screen = -1, err_terminal = -1;
+  for (auto [stream, screen, program_end] : {std::tuple{how.out, &out_screen, &out_terminal},
+                                             std::tuple{how.err, &err_screen, &err_terminal}}) {
+    if (stream == Stream::terminal) open_screen(*screen, *program_end);
+  }
+
   // A reader gone from the start is gone before the program is: closed after the fork, a program
   // that writes at once could finish while the test still held the pipe open.
   int from_out = out[0], from_err = err[0];
+  if (out_screen >= 0) {
+    close(out[0]);
+    from_out = out_screen;
+  }
+  if (err_screen >= 0) {
+    close(err[0]);
+    from_err = err_screen;
+  }
   if (how.reader_leaves_after == 0) {
     close(from_out);
     from_out = -1;
@@ -222,6 +290,7 @@ Result run(const std::filesystem::path& program, const Run& how) {
   auto env = environment(how.env);
   auto [path, args] = command(program, how.argv0.empty() ? program.string() : how.argv0, how.built, &env);
   args.insert(args.end(), how.args.begin(), how.args.end());
+  if (how.no_argv) args.clear();
   auto argv = pointers(args);
   auto envp = pointers(env);
 
@@ -232,8 +301,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (how.umask >= 0) ::umask(static_cast<mode_t>(how.umask));
     place(STDIN_FILENO, how.in, in[0], -1, dir);
-    place(STDOUT_FILENO, how.out, out[1], terminal, dir);
-    place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], -1, dir);
+    place(STDOUT_FILENO, how.out, out[1], out_terminal, dir);
+    place(STDERR_FILENO, how.err, how.err == Stream::with_out ? out[1] : err[1], err_terminal, dir);
     // Only the three standard descriptors go to the program, whatever the test itself inherited.
     close_range(STDERR_FILENO + 1, ~0U, 0);
     for (const auto& [resource, value] : {std::pair{RLIMIT_NOFILE, static_cast<long long>(how.open_files)},
@@ -249,7 +318,8 @@ Result run(const std::filesystem::path& program, const Run& how) {
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  if (terminal >= 0) close(terminal);
+  for (const int fd : {out_terminal, err_terminal})
+    if (fd >= 0) close(fd);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   Result result;
@@ -314,11 +384,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   // `master` is the test's end of the screen, `slave` the program's.
   int master = -1, slave = -1;
   if (screen == Screen::terminal) {
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) fail("openpty");
-    termios mode{};
-    tcgetattr(slave, &mode);
-    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // "\n" stays "\n" on the screen
-    tcsetattr(slave, TCSANOW, &mode);
+    open_screen(master, slave);
   } else {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
@@ -328,25 +394,7 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
   int in[2];
   if (pipe2(in, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto env = environment({});
-  auto [path, words] = command(program, program.string(), true, &env);
-  words.insert(words.end(), args.begin(), args.end());
-  auto argv = pointers(words);
-  auto envp = pointers(env);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    setsid();
-    if (chdir((dir.empty() ? scratch.path() : dir).c_str()) != 0) _exit(126);
-    dup2(in[0], STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(slave, STDERR_FILENO);
-    close(master);
-    close(slave);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = start(program, args, in[0], slave, slave, dir.empty() ? scratch.path() : dir, true);
   close(slave);
   close(in[0]);
 
@@ -375,22 +423,7 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
 
-  auto env = environment({});
-  auto [path, words] = command(program, program.string(), true, &env);
-  auto argv = pointers(words);
-  auto envp = pointers(env);
-  const pid_t pid = fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    setsid();
-    if (chdir(scratch.path().c_str()) != 0) _exit(126);
-    dup2(slave, STDIN_FILENO);
-    dup2(slave, STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    execve(path.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  const pid_t pid = start(program, {}, slave, slave, err[1], scratch.path(), true);
   close(slave);
   close(err[1]);
 
@@ -399,16 +432,33 @@ Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>
   answer(master, master, exchanges, result, deadline);
   if (result.fault.empty()) wait_for_read(pid, deadline);
   close(master);
-  for (;;) {
-    pollfd fd{err[0], POLLIN, 0};
-    const int ready = poll(&fd, 1, remaining_ms(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    char buffer[4096];
-    const ssize_t n = ready > 0 ? read(err[0], buffer, sizeof buffer) : 0;
-    if (n <= 0) break;
-    result.err.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(err[0]);
+  drain(err[0], result.err, deadline);
+  reap(pid, deadline, result);
+  return result;
+}
+
+Result hung_up_after(const std::filesystem::path& program, const std::vector<Exchange>& exchanges) {
+  ignore_sigpipe_here();
+  Scratch scratch;
+  int master = -1, slave = -1;
+  open_screen(master, slave);
+  int in[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) fail("pipe2");
+
+  // In the test's session: the terminal is no one's controlling terminal, and its hang-up sends
+  // no SIGHUP.
+  const pid_t pid = start(program, {}, in[0], slave, err[1], scratch.path(), false);
+  close(slave);
+  close(in[0]);
+  close(err[1]);
+
+  Result result;
+  const auto deadline = Clock::now() + patience;
+  answer(master, in[1], exchanges, result, deadline, true);
+  // Closed by the answers once the last prompt came, else here.
+  if (!result.fault.empty() || exchanges.empty()) close(master);
+  close(in[1]);
+  drain(err[0], result.err, deadline);
   reap(pid, deadline, result);
   return result;
 }

@@ -23,6 +23,7 @@ enum class Stream {
   dev_null,
   directory,
   hung_up_terminal,  // a pseudo-terminal whose other end is closed: writes fail with EIO
+  terminal,          // standard output or standard error: a pseudo-terminal that the test reads
   with_out,          // standard error only: the very pipe of standard output
 };
 
@@ -55,6 +56,10 @@ struct Run {
   // person typing delivers it (0: as fast as the program takes it).
   std::size_t input_piece = 0;
   std::string argv0{};              // argv[0]; empty: the program's path
+  // Started with an empty argv, not even argv[0] (argc 0, unless the kernel fills it in: Linux
+  // hands such a program one empty argument since 5.18). Only for a program that runs here as
+  // it is: an emulator always passes on a name.
+  bool no_argv = false;
   int umask = -1;                   // the file-creation mask; -1: the test's own
   std::chrono::milliseconds timeout = patience;
   // A program of this build, started through the emulator when it was built for another
@@ -87,6 +92,12 @@ Result converse(const std::filesystem::path& program, const std::vector<Exchange
 // screen ends with the prompt before it; after the last one the terminal is hung up, so that the
 // program's next read of it fails (EIO). `out` holds the screen, `err` standard error.
 Result hang_up(const std::filesystem::path& program, const std::vector<Exchange>& exchanges);
+
+// Runs `program` with standard output on a pseudo-terminal and standard input and standard error
+// on pipes. Each answer is sent once the screen ends with the prompt before it, the last one only
+// after the terminal is hung up: the prompts are shown, and whatever the program writes once it
+// has its last answer fails (EIO). `out` holds the screen, `err` standard error.
+Result hung_up_after(const std::filesystem::path& program, const std::vector<Exchange>& exchanges);
 
 // True when a pseudo-terminal can be opened here: a build chroot may have no /dev/pts.
 bool terminals();

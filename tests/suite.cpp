@@ -308,6 +308,89 @@ TEST(PromptLost, TheReasonOfTheFailedWrite) {
   if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
+// The prompts shown, and the answer lost: a full disk at the flush that follows the last prompt,
+// or a terminal hung up while the program waits for its last answer. The run ends with the reason
+// of the write that failed, in the user's language and characters once the number is read. On the
+// terminal each line of the answer is written, and fails, as it ends, so that the final flush has
+// nothing left to fail on: only the stream's error flag tells.
+TEST(ResultLost, AfterThePromptsTheReasonOfTheFailedWrite) {
+  struct Reader {
+    fs::path path;
+    std::vector<essai::Exchange> exchanges;
+  };
+  const std::vector<Reader> readers = {
+    {programs::singletons, {{"Combien d'entiers voulez-vous entrer ? :", "2\n"}, {"Entrez la valeur 1 : ", "1\n"},
+                            {"Entrez la valeur 2 : ", "2\n"}}},
+    {programs::decoupage, {{" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ", "t\n"}, {"Hauteur \n", "3\n"}}},
+    // The choice answered, and the height's prompt, a line of its own, lost as it is written.
+    {programs::decoupage, {{" t) Triangle\n c) Carré \n q) Quitter\nVotre choix ? ", "t\n"}}},
+    {programs::monnaie, {{"Combien avez vous payé ? :", "10\n"}}},
+    {programs::foulees, {{"Entrez une distance en mètres : ", "1000\n"}}},
+    {programs::affluence, {{"Nombre visiteurs lundi : ", "1\n"}, {"Nombre visiteurs mardi : ", "2\n"},
+                           {"Nombre visiteurs mercredi : ", "3\n"}, {"Nombre visiteurs jeudi : ", "4\n"},
+                           {"Nombre visiteurs vendredi : ", "5\n"}}},
+    {programs::doubleur, {{"Entrez un entier : ", "21\n"}}},
+    {programs::telescopage, {{"rentrez un réel :", "3.75\n"}}},
+    {programs::debordement, {{"Entrez un entier : ", "65\n"}}},
+  };
+  for (const auto& [path, exchanges] : readers) {
+    const std::string name = programs::names.at(path);
+    SCOPED_TRACE(name);
+    std::string prompts, input;
+    for (const auto& [prompt, answer] : exchanges) {
+      prompts += prompt;
+      input += answer;
+    }
+    for (const auto& langue : langues) {
+      std::string why;
+      const std::string plein = reason_in(langue, ENOSPC, why);
+      if (plein.empty()) continue;
+      SCOPED_TRACE(langue.lc_all);
+      // Each prompt is flushed before its read: the flush after the last one is the answer's.
+      const auto full = essai::run(path, {.input = input,
+                                          .env = {std::string("LD_PRELOAD=") + PANNES,
+                                                  "ESSAI_PANNE=fflush ENOSPC 1 " + std::to_string(exchanges.size()),
+                                                  "ASAN_OPTIONS=verify_asan_link_order=0",
+                                                  std::string("LC_ALL=") + langue.lc_all}});
+      EXPECT_EQ(full.fault, "");
+      EXPECT_EQ(essai::shown(full.out), essai::shown(prompts));
+      EXPECT_EQ(full.err, name + ": écriture impossible : " + plein + "\n");
+      EXPECT_EQ(full.status, 1);
+    }
+    if (!essai::terminals()) continue;
+    const auto hung_up = essai::hung_up_after(path, exchanges);
+    EXPECT_EQ(hung_up.fault, "");
+    EXPECT_EQ(essai::shown(hung_up.out), essai::shown(prompts));
+    EXPECT_EQ(hung_up.err, name + ": écriture impossible : Input/output error\n");
+    EXPECT_EQ(hung_up.status, 1);
+  }
+  std::string skipped;
+  for (const auto& langue : langues) {
+    std::string why;
+    if (reason_in(langue, ENOSPC, why).empty()) skipped += std::string(langue.lc_all) + " is not tried: " + why + "\n";
+  }
+  if (!essai::terminals()) skipped += "no pseudo-terminal can be opened here: the hung-up terminal is not tried\n";
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// The programs that ask nothing flush their output once, at the end: when that flush fails, after
+// whatever the full buffers already wrote, the run fails and says why. (quillard writes without
+// a buffer.)
+TEST(LastFlushLost, TheReasonOfTheFailedWrite) {
+  for (const Program& p : programs_) {
+    if (!p.input.empty() || p.path == programs::quillard) continue;
+    SCOPED_TRACE(p.name);
+    essai::Scratch dir;
+    lay_files(dir.path());
+    const auto r = essai::run(p.path, {.args = p.args, .dir = dir.path(),
+                                       .env = {std::string("LD_PRELOAD=") + PANNES, "ESSAI_PANNE=fflush ENOSPC 1",
+                                               "ASAN_OPTIONS=verify_asan_link_order=0"}});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, programs::names.at(p.path) + ": écriture impossible : No space left on device\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 // A long output stops as soon as the loss shows: the reader takes the first bytes and leaves.
 // (An output that fits in the pipe would be written whole before the reader could leave.)
 TEST(LongOutput, StopsOnceTheReaderIsGone) {
@@ -682,6 +765,23 @@ TEST_P(Reading, EndOfInputAtAPromptOnALineOfItsOwn) {
     } else {
       EXPECT_FALSE(before.empty() || before.ends_with("\n")) << essai::shown(r.out);
     }
+  }
+}
+
+// Only a terminal that shows both the prompt and the message gets the newline between them: with
+// one stream on a terminal and the other elsewhere (a log, a pipe), standard error holds the
+// message alone.
+TEST_P(Reading, EndOfInputWithOneStreamOnATerminal) {
+  ESSAI_TERMINAL_NEEDED();
+  const Reader& reader = GetParam();
+  const std::string message = programs::names.at(reader.path) + ": fin de l'entrée avant " + reader.subject + "\n";
+  for (const auto& [out, err] : {std::pair{essai::Stream::terminal, essai::Stream::pipe},
+                                 {essai::Stream::pipe, essai::Stream::terminal}}) {
+    SCOPED_TRACE(out == essai::Stream::terminal ? "standard output on a terminal" : "standard error on a terminal");
+    const auto r = essai::run(reader.path, {.input = reader.before, .out = out, .err = err});
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.status, 1);
   }
 }
 
