@@ -327,18 +327,21 @@ TEST(UsageError, ChallengerCaseWithoutItsOutput) {
   EXPECT_NE(r.err.find("cas/Challenger.cas:1 : un cas de Challenger écrit sa sortie, son statut et son erreur"), std::string::npos) << r.err;
 }
 
-// A program that cannot be started is said so, case by case.
+// A file that the system cannot start is no program to judge: status 2, and why, before any report.
 TEST(Report, AFileThatIsNoProgram) {
   essai::Scratch scratch;
   const fs::path fake = scratch.path() / "a.out";
   essai::write_file(fake, "ceci n'est pas un programme\n");
   fs::permissions(fake, fs::perms::owner_all);
   const auto r = check("Poussière", fake);
-  EXPECT_EQ(r.status, 1);
-  // Under an emulator, the emulator starts and says why it cannot run the file.
-  if (programs::emulator.empty()) {
-    EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+  // Under an emulator, the emulator starts and says why it cannot run the file: the case fails.
+  if (!programs::emulator.empty()) {
+    EXPECT_EQ(r.status, 1);
+    return;
   }
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: « " + fake.string() + " » n'a pas pu être lancé : ")) << r.err;
 }
 
 // ---- Its page, typed as the programs' pages are: no line begins with the high punctuation

@@ -13,6 +13,7 @@
 // This file holds the command line and the run of a table; the case format is in cas.cpp, a
 // contained run in execution.cpp, the judging and the report in jugement.cpp.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,14 +73,16 @@ constexpr Programme programmes[] = {
 };
 
 const char* usage =
-    "usage : programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--modeles DOSSIER]\n"
-    "                                    [--delai SECONDES] [--emulateur MOT]...\n"
+    "usage : programmes-console-verifier [--exercice N] [--cas FICHIER] [--donnees DOSSIER]\n"
+    "                                    [--modeles DOSSIER] [--delai SECONDES] [--emulateur MOT]...\n"
     "                                    [--emulateur-argv0 OPTION] PROGRAMME EXÉCUTABLE\n"
+    "        programmes-console-verifier --exercice N PROGRAMME   (l'énoncé seul)\n"
     "        programmes-console-verifier --aide\n";
 
 struct Options {
   bool aide = false;
   std::optional<int> exercice;
+  fs::path cas;  // a case file of one's own, instead of the program's table
   fs::path donnees, modeles;
   Lanceur lanceur;
   std::string programme;
@@ -103,6 +109,7 @@ Options options(int argc, char** argv) {
     };
     if (a == "--aide" || a == "--help") o.aide = true;
     else if (a == "--exercice") o.exercice = nombre(99);
+    else if (a == "--cas") o.cas = valeur();
     else if (a == "--donnees") o.donnees = valeur();
     else if (a == "--modeles") o.modeles = valeur();
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
@@ -113,10 +120,12 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (!o.aide && restes.size() != 2) throw Impossible{std::string(usage)};
+  // An exercise's statement can be read before there is a program to check.
+  const bool enonce_seul = o.exercice && restes.size() == 1;
+  if (!o.aide && restes.size() != 2 && !enonce_seul) throw Impossible{std::string(usage)};
   if (o.aide) return o;
   o.programme = restes[0];
-  o.executable = restes[1];
+  if (!enonce_seul) o.executable = restes[1];
   return o;
 }
 
@@ -157,6 +166,7 @@ fs::path fichier_d_exercice(const fs::path& donnees, const Programme& programme,
 // The program's case file, or its exercise's; an exercise that is not there is said with those
 // that are, so that a typing mistake shows the way.
 fs::path fichier_de_cas(const Options& o, const Programme& programme) {
+  if (!o.cas.empty()) return o.cas;
   std::error_code ignore;
   fs::path donnees = o.donnees;
   if (donnees.empty()) {
@@ -201,6 +211,20 @@ void montrer_enonce(int exercice, const Programme& programme, const Table& table
   std::printf("\n");
 }
 
+// Where an executable reads the score file, when that is a fixed place (the installed Challenger
+// is built so): empty when it names the one of its working folder, or none that can be seen.
+std::string lieu_des_scores(const fs::path& executable) {
+  std::ifstream flux(executable, std::ios::binary);
+  const std::string octets((std::istreambuf_iterator<char>(flux)), {});
+  constexpr std::string_view nom = "/Fichiers/top10";
+  for (std::size_t i = octets.find(nom); i != std::string::npos; i = octets.find(nom, i + 1)) {
+    const std::size_t debut = octets.find_last_of('\0', i) + 1;
+    const std::string chemin = octets.substr(debut, i - debut + nom.size());
+    if (chemin.starts_with('/')) return chemin;
+  }
+  return {};
+}
+
 // The model's run of a case, when the case leaves something to it, and the learner's.
 std::pair<Execution, Execution> executer_cas(const fs::path& modele, const fs::path& executable, const std::string& argv0,
                                              const Cas& cas, const Lanceur& lanceur) {
@@ -209,26 +233,76 @@ std::pair<Execution, Execution> executer_cas(const fs::path& modele, const fs::p
     const std::time_t avant = std::time(nullptr);
     if (!tout_ecrit(cas)) attendu = executer(modele, argv0, cas, lanceur);
     obtenu = executer(executable, argv0, cas, lanceur);
-    // Two runs of a random program draw the same values only within one second of the clock.
-    if (!cas.hasard || obtenu.sortie == attendu.sortie || std::time(nullptr) == avant || essai + 1 == essais_hasard)
+    // Two runs of a random program draw the same values only within one second of the clock; a
+    // run that did not end by itself (a time limit, a signal) would do the same again.
+    const bool normales = incident(obtenu, lanceur).empty() && (tout_ecrit(cas) || incident(attendu, lanceur).empty());
+    if (!cas.hasard || !normales || obtenu.sortie == attendu.sortie || std::time(nullptr) == avant ||
+        essai + 1 == essais_hasard)
       return {attendu, obtenu};
   }
 }
 
+// How many cases failing the same way are reported whole; the others are said in one line.
+constexpr std::size_t montres_pareils = 3;
+
+// The cases that fail as those already reported do: said once, at the end, with their number.
+struct Pareils {
+  std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> par_motif;  // shown, the others
+  std::vector<std::string> ordre;  // the motifs, in the order of their first case
+
+  // Whether the case is to be reported whole.
+  bool montrer(const Cas& cas, const Jugement& jugement) {
+    auto [ou, nouveau] = par_motif.try_emplace(jugement.motif);
+    if (nouveau) ordre.push_back(jugement.motif);
+    auto& [montres, autres] = ou->second;
+    (montres.size() < montres_pareils ? montres : autres).push_back(cas.nom);
+    return autres.empty();
+  }
+
+  void dire() const {
+    for (const auto& m : ordre) {
+      const auto& [montres, autres] = par_motif.at(m);
+      if (autres.empty()) continue;
+      std::string noms;
+      for (const auto& n : autres) noms += (noms.empty() ? "" : ", ") + n;
+      std::printf("%zu autre%s cas échoue%s de la même façon que %s : %s\n", autres.size(), autres.size() > 1 ? "s" : "",
+                  autres.size() > 1 ? "nt" : "", montres.front().c_str(), noms.c_str());
+    }
+  }
+};
+
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
   const Programme& programme = trouver_programme(o.programme);
+  if (o.executable.empty()) {
+    montrer_enonce(*o.exercice, programme, lire_table(fichier_de_cas(o, programme)));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      throw Impossible{"écriture de l'énoncé impossible : " + std::string(std::strerror(errno))};
+    return 0;
+  }
   const fs::path executable = trouver_executable(o.executable);
   const fs::path fichier = fichier_de_cas(o, programme);
   const Table table = lire_table(fichier);
   const fs::path modele = trouver_modele(o, programme, table, fichier);
+  if (std::string_view(programme.nom) == "Challenger")
+    if (const std::string lieu = lieu_des_scores(executable); !lieu.empty())
+      throw Impossible{"cet exécutable lit le fichier des scores à une place fixe, " + lieu +
+                       ", et non celui que chaque cas prépare dans son dossier (le Challenger installé est ainsi) : "
+                       "vérifiez une copie compilée seule, qui lit Fichiers/top10 de son dossier de travail"};
   if (o.exercice) montrer_enonce(*o.exercice, programme, table);
   // Both runs see the same argv[0], as a learner types it in their folder.
   const std::string argv0 = std::string("./") + programme.nom;
   int reussis = 0, echoues = 0;
   bool modele_en_faute = false;
+  Pareils pareils;
   for (const auto& c : table.cas) {
+    // A signal that came while the report was written ends the check before the next case.
+    if (interruption != 0) throw Impossible{"interrompu"};
     const auto [attendu, obtenu] = executer_cas(modele, executable, argv0, c, o.lanceur);
+    // A file that the system cannot start is no program: nothing can be judged (under an
+    // emulator, the emulator starts and says so itself).
+    if (!obtenu.lancement.empty())
+      throw Impossible{"« " + o.executable.string() + " » n'a pas pu être lancé : " + obtenu.lancement};
     // A model that fails its own case gives nothing to compare with: the checker's fault.
     if (const std::string faute = tout_ecrit(c) ? "" : incident(attendu, o.lanceur); !faute.empty()) {
       std::fflush(stdout);
@@ -244,8 +318,10 @@ int verifier(const Options& o) {
       continue;
     }
     ++echoues;
-    rapporter(c, jugement);
+    if (pareils.montrer(c, jugement)) rapporter(c, jugement);
   }
+  if (interruption != 0) throw Impossible{"interrompu"};
+  pareils.dire();
   std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
@@ -260,9 +336,18 @@ int verifier(const Options& o) {
 int main(int argc, char** argv) {
   using verificateur::Impossible;
   // A standard descriptor closed when the checker starts would be taken by one of its pipes,
-  // which the child's dup2 onto the same number would then leave closed at the exec.
+  // which the child's dup2 onto the same number would then leave closed at the exec. Without its
+  // standard output, no report can be written: said before anything runs.
+  bool sans_sortie = false;
   for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
+    if (fcntl(fd, F_GETFD) < 0) {
+      if (open("/dev/null", O_RDWR) != fd) return 2;
+      sans_sortie = sans_sortie || fd == STDOUT_FILENO;
+    }
+  if (sans_sortie) {
+    std::fputs("programmes-console-verifier: la sortie standard est fermée : le rapport ne peut pas être écrit\n", stderr);
+    return 2;
+  }
   // The system's reasons in the user's language and characters; the programs run in the C locale
   // all the same.
   std::setlocale(LC_CTYPE, "");
@@ -283,7 +368,10 @@ int main(int argc, char** argv) {
     return verificateur::verifier(o);
   } catch (const Impossible& i) {
     std::fflush(stdout);
+    // The checker ends by the signal that interrupted it, without leaving a core file.
     if (verificateur::interruption != 0) {
+      const rlimit coeur{0, 0};
+      setrlimit(RLIMIT_CORE, &coeur);
       signal(verificateur::interruption, SIG_DFL);
       raise(verificateur::interruption);
     }
