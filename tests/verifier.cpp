@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -428,11 +430,22 @@ std::vector<pid_t> pids(const fs::path& file) {
   return all;
 }
 
-// Each process noted is gone: not running, not even a zombie waiting for its parent.
+// Whether a process still runs: a zombie does not (killed, it waits for its parent to reap it,
+// which may be an init process that does so late).
+bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(file)), {});
+  if (stat.empty()) return false;
+  const auto name = stat.rfind(')');
+  return name == std::string::npos || name + 2 >= stat.size() || (stat[name + 2] != 'Z' && stat[name + 2] != 'X');
+}
+
+// Each process noted no longer runs.
 void expect_gone(const fs::path& file) {
   const auto all = pids(file);
   EXPECT_FALSE(all.empty()) << "the hostile program noted no process in " << file;
-  for (const pid_t pid : all) EXPECT_NE(kill(pid, 0), 0) << "process " << pid << " is still there";
+  for (const pid_t pid : all) EXPECT_FALSE(running(pid)) << "process " << pid << " is still running";
 }
 
 // The folders of the case's runs are all removed: the checker's TMPDIR is empty.
@@ -492,6 +505,8 @@ class Containment : public testing::TestWithParam<Contained> {};
 
 TEST_P(Containment, NothingLeft) {
   const auto& c = GetParam();
+  if (c.name == std::string("double_fork") && !programs::emulator.empty())
+    GTEST_SKIP() << "qemu-user refuses PR_SET_CHILD_SUBREAPER: a process that leaves the session cannot be found";
   const Hostile hostile(c.args, c.sortie);
   const auto r = hostile.check();
   EXPECT_EQ(r.fault, "");
@@ -652,7 +667,7 @@ bool appears(const fs::path& file, std::chrono::seconds within) {
 
 class Interrupted : public testing::TestWithParam<int> {};
 
-// A signal to the checker while a case runs: the program and the child it set in another session
+// A signal to the checker while a case runs: the program and the child it set in another group
 // are killed, the folder removed, and the checker ends by that signal.
 TEST_P(Interrupted, KillsTheProgramFirst) {
   const Hostile hostile({"attente", "PIDS"}, "fini\\n");

@@ -58,6 +58,8 @@ constexpr auto attente_des_restes = std::chrono::seconds(2);
 int reveil[2] = {-1, -1};
 // The program running, whose group a suspension of the checker stops too; 0 between runs.
 volatile pid_t en_cours = 0;
+// Whether the checker is the subreaper of what its runs start; an emulator may refuse it (qemu-user).
+bool recueilleur = false;
 // The milliseconds the checker spent suspended (Ctrl-Z), which a run's time limit does not count.
 volatile std::sig_atomic_t suspendu_ms = 0;
 
@@ -347,9 +349,31 @@ bool echappe(pid_t pid, pid_t groupe) {
   return etat != 'Z' && etat != 'X' && sien != groupe;
 }
 
+// The processes still running in the session `session`, from every process's /proc/PID/stat.
+std::vector<pid_t> de_la_session(pid_t session) {
+  std::vector<pid_t> liste;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return liste;
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    std::ifstream flux(std::string("/proc/") + e->d_name + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(flux)), {});
+    const std::size_t nom = stat.rfind(')');
+    char etat = 0;
+    long parent = 0, groupe = 0, sienne = 0;
+    if (nom != std::string::npos && std::sscanf(stat.c_str() + nom + 1, " %c %ld %ld %ld", &etat, &parent, &groupe, &sienne) == 4 &&
+        sienne == session && etat != 'Z' && etat != 'X')
+      liste.push_back(static_cast<pid_t>(std::atol(e->d_name)));
+  }
+  closedir(proc);
+  return liste;
+}
+
 // Every process the run left, killed and reaped: those of its group at once, then each of the
 // checker's remaining children, over again, since killing one gives its own children to the
-// checker. How many were running outside the program's group; a warning when some would not die.
+// checker. Without the subreaper, the processes of the program's session stand for what it left:
+// one that left the session too cannot be found then. How many were running outside the
+// program's group; a warning when some would not die.
 int purger(pid_t groupe) {
   std::set<pid_t> echappes;
   const auto limite = Horloge::now() + attente_des_restes;
@@ -358,9 +382,12 @@ int purger(pid_t groupe) {
     pid_t r = 0;
     while ((r = waitpid(-1, &etat, WNOHANG)) > 0) {
     }
-    if (r < 0 && errno == ECHILD) break;
     if (r < 0 && errno == EINTR) continue;
-    for (const pid_t pid : enfants()) {
+    const bool sans_enfant = r < 0 && errno == ECHILD;
+    if (recueilleur && sans_enfant) break;
+    const std::vector<pid_t> restants = recueilleur ? enfants() : de_la_session(groupe);
+    if (!recueilleur && restants.empty()) break;
+    for (const pid_t pid : restants) {
       if (echappe(pid, groupe)) echappes.insert(pid);
       kill(pid, SIGKILL);
     }
@@ -538,7 +565,7 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
 bool ecouter_les_signaux() {
   if (pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   // The processes that the program leaves come back to the checker, which kills them.
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  recueilleur = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
   struct sigaction action {};
   action.sa_handler = signale;
   sigemptyset(&action.sa_mask);

@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (quoi == "attente") {
-    // Waits once its number is noted, with a child of another session: a signal to the checker
+    // Waits once its number is noted, with a child of another group: a signal to the checker
     // must end both.
     const pid_t enfant = fork();
     if (enfant == 0) {
-      setsid();
+      setpgid(0, 0);
       attendre();
     }
     noter(fichier, std::to_string(getpid()) + "\n" + std::to_string(enfant) + "\n");
