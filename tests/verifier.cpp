@@ -566,6 +566,33 @@ TEST(Containment, AForkLoopIsBounded) {
   expect_empty(hostile.tmp);
 }
 
+// A program whose address space would grow past the bound is refused it; a sanitized build, or a
+// program that an emulator starts, has none (both reserve far more).
+TEST(Containment, AMemoryBound) {
+#if defined(SANITIZED)
+  GTEST_SKIP() << "a sanitized build has no memory bound";
+#endif
+  if (!programs::emulator.empty()) GTEST_SKIP() << "no memory bound is set on a program that an emulator starts";
+  const Hostile hostile({"memoire"}, "refusé\\n");
+  const auto r = hostile.check();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "1 cas réussi, 0 échoué\n");
+}
+
+// A random program's copy that hangs is run once a case, not again and again for the clock.
+TEST(Containment, AHangingRandomCopyRunsOnce) {
+  const Hostile hostile({"pendu", "PIDS"}, "");
+  essai::write_file(hostile.table, "cas a\n  argument pendu\n  argument " + hostile.pid_file.string() + "\n  hasard\n");
+  auto args = hostile.options({"--delai", "2"});
+  args.insert(args.end(), {"--modeles", programs::remplissage.parent_path().string(), "Remplissage", HOSTILE});
+  const auto r = essai::run(VERIFIER, {.args = args, .env = {"TMPDIR=" + hostile.tmp.string()}, .timeout = std::chrono::minutes(10)});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : le programme ne s'est pas terminé en 2 s\n"), std::string::npos) << r.out;
+  EXPECT_EQ(pids(hostile.pid_file).size(), 1u);
+  expect_gone(hostile.pid_file);
+  expect_empty(hostile.tmp);
+}
+
 // The checker started as a shell starts a command in the foreground: in a group of its own, every
 // signal at its default, standard output and error in files. With `terminal`, it leads a session
 // whose controlling terminal is a pseudo-terminal, as in a terminal window.

@@ -290,8 +290,9 @@ Bornes bornes(const fs::path& executable, const Lanceur& lanceur) {
   Bornes b;
   if (!lanceur.emulateur.empty() || instrumente(executable)) return b;
   b.memoire = plafond_memoire;
+  if (geteuid() == 0) return b;
   static const rlim_t processus = processus_de_l_utilisateur() + processus_en_plus;
-  if (geteuid() != 0) b.processus = processus;
+  b.processus = processus;
   return b;
 }
 

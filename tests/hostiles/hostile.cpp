@@ -3,6 +3,7 @@
 // nothing it starts can outlive a minute, whatever the checker does.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,19 @@ int main(int argc, char** argv) {
     noter(fichier, std::to_string(getpid()) + "\n");
     for (int i = 0; i < 15; ++i) usleep(100000);
     std::puts("fini");
+    return 0;
+  }
+  if (quoi == "pendu") {
+    // Notes each of its runs, then hangs.
+    std::FILE* f = std::fopen(fichier, "a");
+    if (f == nullptr || std::fprintf(f, "%d\n", static_cast<int>(getpid())) < 0 || std::fclose(f) != 0) return 3;
+    attendre();
+  }
+  if (quoi == "memoire") {
+    // Three gibibytes of address space, never touched.
+    const std::size_t taille = std::size_t{3} << 30;
+    void* p = mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    std::puts(p == MAP_FAILED ? "refusé" : "accordé");
     return 0;
   }
   std::fprintf(stderr, "hostile: que faire ?\n");
