@@ -393,8 +393,7 @@ int purger(pid_t groupe) {
       kill(pid, SIGKILL);
     }
     if (Horloge::now() > limite) {
-      std::fprintf(stderr, "programmes-console-verifier: des processus laissés par le programme ne meurent pas (%s)\n",
-                   "ils ne sont pas attendus plus longtemps");
+      std::fputs("programmes-console-verifier: des processus laissés par le programme ne meurent pas : ils restent\n", stderr);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -467,7 +466,7 @@ void vider_reveil() {
   }
 }
 
-// How the program stands: 0 running, 1 ended (not yet waited for), or the signal that stopped it.
+// How the program stands: 0 running, -1 ended (not yet waited for), or the signal that stopped it.
 int ou_en_est(pid_t pid) {
   siginfo_t info{};
   if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
