@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-constexpr float centimes = 100.0f;
+#include <unistd.h>
+
+constexpr float centimes_par_unite = 100.0f;
 constexpr float prix = 549.0f;
 constexpr float deux_unites = 200.0f;
 constexpr float vingt_centimes = 20.0f;
@@ -17,30 +19,38 @@ constexpr float un_centime = 1.0f;
 // loop would never end.
 constexpr float plafond = 4294967296.0f;
 
-// Flushes the prompt and reads a real into `valeur`; false, said on standard error, if none.
+// Flushes the prompt and reads a real into `valeur`; false, said on standard error, if the
+// prompt is lost or no real comes.
 bool lire(float& valeur) {
   // A question nobody sees is not asked on: the run ends with the reason of the lost write.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "Monnaie: écriture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // Converted with C's characters, since a Turkish table lowers the I of "INF" to a dotless ı;
-  // the user's come back at once for the reasons, and `raison` keeps the read's errno from
-  // whatever setlocale leaves there.
+  // scanf matches inf and nan through the character table, and a Turkish one lowers the I of
+  // INF to a dotless ı: the read runs with C's table, then the user's comes back for the
+  // reasons, with the read's errno, which setlocale may change.
   std::setlocale(LC_CTYPE, "C");
+  // scanf keeps every digit in memory and leaves ENOMEM when they fill it, even where the input
+  // ends right after them and the end flag is set too.
+  errno = 0;
   const int convertis = std::scanf("%f", &valeur);
   const int raison = errno;
   std::setlocale(LC_CTYPE, "");
+  errno = raison;
   if (std::ferror(stdin)) {
-    std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(raison));
+    std::fprintf(stderr, "Monnaie: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // No number: text that is none, the end of the input, or digits that filled the memory, where
-  // scanf keeps every one of them.
+  // No number: text that is none, digits that filled the memory, or the end of the input.
   if (convertis != 1) {
     if (convertis == 0) std::fprintf(stderr, "Monnaie: le montant payé doit être un nombre réel\n");
-    else if (std::feof(stdin)) std::fprintf(stderr, "Monnaie: fin de l'entrée avant le montant payé\n");
-    else std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
+    else if (errno == ENOMEM) std::fprintf(stderr, "Monnaie: mémoire épuisée\n");
+    else {
+      // The prompt ends without a newline: on a terminal the message goes to a line of its own.
+      if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+      std::fprintf(stderr, "Monnaie: fin de l'entrée avant le montant payé\n");
+    }
     return false;
   }
   return true;
@@ -54,7 +64,7 @@ int main() {
   float paye = 0.0f;
   if (!lire(paye)) return 1;
 
-  float reste = paye * centimes;  // rounded to binary32 here, before the subtraction
+  float reste = paye * centimes_par_unite;  // rounded to binary32 here, before the subtraction
   reste = reste - prix;
   if (reste > plafond) {
     std::fprintf(stderr, "Monnaie: le montant payé est trop grand pour que les pièces soient comptées\n");

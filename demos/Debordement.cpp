@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-// Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if none.
+#include <unistd.h>
+
+// Flushes the prompt and reads an integer into `valeur`; false, said on standard error, if the
+// prompt is lost or no 32-bit integer comes.
 bool lire(int& valeur) {
   // A question nobody sees is not asked on: the run ends with the reason of the lost write.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -17,21 +20,25 @@ bool lire(int& valeur) {
   }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
+  // scanf keeps every digit in memory and leaves ENOMEM when they fill it, even where the input
+  // ends right after them and the end flag is set too.
+  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Debordement: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // No number: text that is none, the end of the input, or digits that filled the memory, where
-  // scanf keeps every one of them.
-  if (convertis != 1) {
+  // No 32-bit integer: text that is none, a number outside the range, digits that filled the
+  // memory, or the end of the input.
+  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
     if (convertis == 0) std::fprintf(stderr, "Debordement: la valeur doit être un entier\n");
-    else if (std::feof(stdin)) std::fprintf(stderr, "Debordement: fin de l'entrée avant la valeur\n");
-    else std::fprintf(stderr, "Debordement: mémoire épuisée\n");
-    return false;
-  }
-  if (lu < INT32_MIN || lu > INT32_MAX) {
-    std::fprintf(stderr, "Debordement: la valeur doit être un entier compris entre -2147483648 et 2147483647\n");
+    else if (convertis == 1) std::fprintf(stderr, "Debordement: la valeur doit être un entier compris entre -2147483648 et 2147483647\n");
+    else if (errno == ENOMEM) std::fprintf(stderr, "Debordement: mémoire épuisée\n");
+    else {
+      // The prompt ends without a newline: on a terminal the message goes to a line of its own.
+      if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+      std::fprintf(stderr, "Debordement: fin de l'entrée avant la valeur\n");
+    }
     return false;
   }
   valeur = static_cast<int>(lu);

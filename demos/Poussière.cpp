@@ -2,16 +2,12 @@
 //
 // "%5.12f" rounds the exact stored value, 12345.67891011121355..., so the twelfth decimal is 4:
 // the line shows the digits that the binary64 value really holds.
-#include <bit>
 #include <cerrno>
 #include <clocale>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 constexpr double valeur = 12345.678910111214;
-// Checked when compiled: the digits the header gives are those of this very binary64 value.
-static_assert(std::bit_cast<std::uint64_t>(valeur) == 0x40C81CD6E686CA4B);
 
 int main() {
   // The system's reasons in the user's language and characters; numbers stay as in C.

@@ -23,7 +23,7 @@ int main() {
   std::printf("%llu\n", 77ULL);
   std::printf("%f\n", 77.0);
   std::printf("%lf\n", 77.0);
-  std::printf("%Lf\n", 77.0l);
+  std::printf("%Lf\n", 77.0L);
   std::printf("%hhd\n", static_cast<signed char>(77));
   std::printf("%c%c\n", 55, 55);
 

@@ -58,26 +58,26 @@ int main() {
       return 1;
     }
     // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
-    long long hauteur = 0;
-    const int convertis = std::scanf("%lld", &hauteur);
+    long long lu = 0;
+    // scanf keeps every digit in memory and leaves ENOMEM when they fill it, even where the input
+    // ends right after them and the end flag is set too.
+    errno = 0;
+    const int convertis = std::scanf("%lld", &lu);
     if (std::ferror(stdin)) {
       std::fprintf(stderr, "Découpage: lecture impossible : %s\n", std::strerror(errno));
       return 1;
     }
-    // No number: text that is none, the end of the input, or digits that filled the memory, where
-    // scanf keeps every one of them.
-    if (convertis != 1) {
+    // No 32-bit integer: text that is none, a number outside the range, digits that filled the
+    // memory, or the end of the input.
+    if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
       if (convertis == 0) std::fprintf(stderr, "Découpage: la hauteur doit être un entier\n");
-      else if (std::feof(stdin)) std::fprintf(stderr, "Découpage: fin de l'entrée avant la hauteur\n");
-      else std::fprintf(stderr, "Découpage: mémoire épuisée\n");
+      else if (convertis == 1) std::fprintf(stderr, "Découpage: la hauteur doit être un entier compris entre -2147483648 et 2147483647\n");
+      else if (errno == ENOMEM) std::fprintf(stderr, "Découpage: mémoire épuisée\n");
+      else std::fprintf(stderr, "Découpage: fin de l'entrée avant la hauteur\n");
       return 1;
     }
-    if (hauteur < INT32_MIN || hauteur > INT32_MAX) {
-      std::fprintf(stderr, "Découpage: la hauteur doit être un entier compris entre -2147483648 et 2147483647\n");
-      return 1;
-    }
-    if (choix == 'c') carre(static_cast<int>(hauteur));
-    else triangle(static_cast<int>(hauteur));
+    if (choix == 'c') carre(static_cast<int>(lu));
+    else triangle(static_cast<int>(lu));
   }
 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

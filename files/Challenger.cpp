@@ -26,6 +26,7 @@ int main() {
   std::setlocale(LC_MESSAGES, "");
   std::FILE* const fichier = std::fopen(chemin, "r");
   if (fichier == nullptr) {
+    // Kept before fputs, fflush and isatty, which may change errno (ENOTTY off a terminal).
     const int erreur = errno;
     std::fputs("accès au fichier impossible !", stdout);
     std::fflush(stdout);

@@ -19,19 +19,23 @@ constexpr char invite[] = "Numb --> ";
 // Opens the file `nom` on a descriptor above the standard ones and empties it; -1 if it cannot,
 // errno saying why.
 int ouvrir(const char* nom) {
-  // Not emptied yet (no O_TRUNC): the file must first be sure to keep its descriptor.
+  // Not emptied yet (no O_TRUNC): the old bytes go only once the descriptor is one the file
+  // keeps, so that a failure before that leaves them in place.
   int fichier = open(nom, O_WRONLY | O_CREAT, 0600);
   if (fichier == -1) return -1;
-  // Started with a standard descriptor closed, open hands out that number: the prompts (or the
-  // error messages) would then be written into the file. The file moves above them.
+  // Started with a standard descriptor closed, open hands out that number: the prompts or the
+  // messages would then go into the file. It moves to a number above 2, and the low one is
+  // closed before anything is said, the errno of the move kept for the message.
   if (fichier <= STDERR_FILENO) {
     const int au_dessus = fcntl(fichier, F_DUPFD, STDERR_FILENO + 1);
-    // A limit that allows no number above 2 makes F_DUPFD say EINVAL: the descriptors ran out.
+    // No number above 2 allowed (a limit of 3 descriptors): F_DUPFD says EINVAL, told as EMFILE.
     const int erreur = errno == EINVAL ? EMFILE : errno;
     close(fichier);
-    errno = erreur;
+    if (au_dessus == -1) {
+      errno = erreur;
+      return -1;
+    }
     fichier = au_dessus;
-    if (fichier == -1) return -1;
   }
   // A pipe or a device has nothing to empty: ftruncate says EINVAL there, as O_TRUNC says nothing.
   if (ftruncate(fichier, 0) == -1 && errno != EINVAL) return -1;
@@ -73,11 +77,13 @@ int main(int argc, char* argv[]) {
 
   char tampon[morceau];
   for (;;) {
-    // The prompt is only shown to whoever types: a failure to show it stops nothing.
+    // The prompt is only shown to whoever types: a failure to show it stops nothing. The result
+    // is kept all the same, as glibc insists it is used.
     [[maybe_unused]] const ssize_t montre = write(STDOUT_FILENO, invite, sizeof invite - 1);
     ssize_t lus = 0;
-    do lus = read(STDIN_FILENO, tampon, sizeof tampon);
-    while (lus == -1 && errno == EINTR);
+    do {
+      lus = read(STDIN_FILENO, tampon, sizeof tampon);
+    } while (lus == -1 && errno == EINTR);
     if (lus == 0) break;
     if (lus == -1) {
       std::perror("reading failed");

@@ -12,8 +12,11 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 // Flushes the prompt and reads an integer into `valeur`: the count when `position` is 0, else
-// the value of that position. False, said on standard error, if none came.
+// the value of that position. False, said on standard error, if the prompt is lost or no 32-bit
+// integer comes.
 bool lire(int& valeur, int position) {
   // A question nobody sees is not asked on: the run ends with the reason of the lost write.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -22,25 +25,29 @@ bool lire(int& valeur, int position) {
   }
   // Read wider than an int, then checked: "%d" would wrap a number outside the range silently.
   long long lu = 0;
+  // scanf keeps every digit in memory and leaves ENOMEM when they fill it, even where the input
+  // ends right after them and the end flag is set too.
+  errno = 0;
   const int convertis = std::scanf("%lld", &lu);
   if (std::ferror(stdin)) {
     std::fprintf(stderr, "Singletons: lecture impossible : %s\n", std::strerror(errno));
     return false;
   }
-  // No number: text that is none, the end of the input, or digits that filled the memory, where
-  // scanf keeps every one of them.
-  if (convertis != 1) {
+  // No 32-bit integer: text that is none, a number outside the range, digits that filled the
+  // memory, or the end of the input.
+  if (convertis != 1 || lu < INT32_MIN || lu > INT32_MAX) {
+    // Written only on the way out: formatting it for every value read would cost more than the
+    // read itself.
     char sujet[32] = "le nombre de valeurs";
     if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
     if (convertis == 0) std::fprintf(stderr, "Singletons: %s doit être un entier\n", sujet);
-    else if (std::feof(stdin)) std::fprintf(stderr, "Singletons: fin de l'entrée avant %s\n", sujet);
-    else std::fprintf(stderr, "Singletons: mémoire épuisée\n");
-    return false;
-  }
-  if (lu < INT32_MIN || lu > INT32_MAX) {
-    char sujet[32] = "le nombre de valeurs";
-    if (position != 0) std::snprintf(sujet, sizeof sujet, "la valeur n° %d", position);
-    std::fprintf(stderr, "Singletons: %s doit être un entier compris entre -2147483648 et 2147483647\n", sujet);
+    else if (convertis == 1) std::fprintf(stderr, "Singletons: %s doit être un entier compris entre -2147483648 et 2147483647\n", sujet);
+    else if (errno == ENOMEM) std::fprintf(stderr, "Singletons: mémoire épuisée\n");
+    else {
+      // The prompt ends without a newline: on a terminal the message goes to a line of its own.
+      if (isatty(STDOUT_FILENO) && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+      std::fprintf(stderr, "Singletons: fin de l'entrée avant %s\n", sujet);
+    }
     return false;
   }
   valeur = static_cast<int>(lu);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -627,6 +628,15 @@ TEST_P(Reading, WhenTheSystemFails) {
      name + "écriture impossible : Cannot allocate memory\n"},
     {"no_stream_buffer_then_no_number", {.input = reader.before + "x\n", .env = {preload, "ESSAI_PANNE=malloc 4096 0", asan}},
      no_number(reader)},
+    // The C library keeps a number's first 1024 characters on its stack, then asks for 2048
+    // bytes: refused, the memory has run out, whether a newline follows the digits or the input
+    // ends right after them (the end flag is then set too).
+    {"digits_beyond_the_memory_then_a_newline",
+     {.input = reader.before + std::string(1500, '1') + "\n", .env = {preload, "ESSAI_PANNE=malloc 2048 0", asan}},
+     name + "mémoire épuisée\n"},
+    {"digits_beyond_the_memory_to_the_end",
+     {.input = reader.before + std::string(1500, '1'), .env = {preload, "ESSAI_PANNE=malloc 2048 0", asan}},
+     name + "mémoire épuisée\n"},
   };
   // scanf leaves ERANGE for a value too small to be stored whole, which is stored all the same.
   if (reader.real) {
@@ -640,6 +650,38 @@ TEST_P(Reading, WhenTheSystemFails) {
     EXPECT_EQ(r.fault, "");
     EXPECT_EQ(r.err, row.err);
     EXPECT_EQ(r.status, 1);
+  }
+}
+
+// The input ends at a prompt, as Ctrl-D at a terminal ends it: on a terminal the message starts
+// a line of its own, after the prompt that left the cursor on its line (Découpage's height
+// prompt is a whole line, and no empty line comes after it); on a pipe the bytes are the
+// program's alone, the message right after the prompt.
+TEST_P(Reading, EndOfInputAtAPromptOnALineOfItsOwn) {
+  const Reader& reader = GetParam();
+  const std::string message = programs::names.at(reader.path) + ": fin de l'entrée avant " + reader.subject + "\n";
+  // What comes before the number is typed at the first prompt; the input ends at the number's own.
+  const std::map<fs::path, std::string> first_prompt = {
+    {programs::singletons, "Combien d'entiers voulez-vous entrer ? :"},
+    {programs::decoupage, "Votre choix ? "},
+    {programs::affluence, "Nombre visiteurs lundi : "}};
+  std::vector<essai::Exchange> exchanges;
+  if (!reader.before.empty()) exchanges.push_back({first_prompt.at(reader.path), reader.before});
+  for (const auto screen : essai::screens) {
+    SCOPED_TRACE(essai::name(screen));
+    if (screen == essai::Screen::terminal) ESSAI_TERMINAL_NEEDED();
+    const auto r = essai::converse(reader.path, exchanges, {}, {}, screen);
+    EXPECT_EQ(r.fault, "");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_TRUE(r.out.ends_with(message)) << essai::shown(r.out);
+    const std::string before = r.out.substr(0, r.out.size() - message.size());
+    if (reader.path == programs::decoupage) {
+      EXPECT_TRUE(before.ends_with("Hauteur \n")) << essai::shown(r.out);
+    } else if (screen == essai::Screen::terminal) {
+      EXPECT_TRUE(before.ends_with("\n") && !before.ends_with("\n\n")) << essai::shown(r.out);
+    } else {
+      EXPECT_FALSE(before.empty() || before.ends_with("\n")) << essai::shown(r.out);
+    }
   }
 }
 
@@ -838,11 +880,56 @@ TEST(PageExamples, RunAsPrinted) {
 #endif
 }
 
-// Every page, the suite's own last.
+// Every page: the programs', the checker's, and the suite's own last.
 std::vector<fs::path> every_page() {
   auto pages = programs::pages;
+  pages.push_back(programs::checker_page);
   pages.push_back(programs::suite_page);
   return pages;
+}
+
+// The fields of a page's .TH line, without their quotes.
+std::vector<std::string> title_fields(const fs::path& page) {
+  std::istringstream lines(essai::read_file(page));
+  std::string line;
+  while (std::getline(lines, line) && !line.starts_with(".TH ")) {
+  }
+  std::vector<std::string> fields;
+  std::istringstream words(line.substr(4));
+  for (std::string field; words >> std::ws && !words.eof();) {
+    if (words.peek() == '"') {
+      words.get();
+      std::getline(words, field, '"');
+    } else {
+      words >> field;
+    }
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// Every page is set as the others: the same lines between its title and its first section (French
+// hyphenation, one space after a full stop, ragged right), and the same name for the exit status.
+TEST(ManualPages, SetAlike) {
+  const auto preamble = [](const fs::path& page) {
+    std::istringstream lines(essai::read_file(page));
+    std::string text;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line) && line != ".SH NOM";) {
+      if (inside) text += line + "\n";
+      inside = inside || line.starts_with(".TH ");
+    }
+    return text;
+  };
+  const std::string first = preamble(programs::pages.front());
+  EXPECT_NE(first.find(".ad l"), std::string::npos) << first;
+  for (const auto& page : every_page()) {
+    EXPECT_EQ(preamble(page), first) << page;
+    const std::string source = essai::read_file(page);
+    EXPECT_NE(source.find(".SH \"CODE DE RETOUR\""), std::string::npos) << page;
+    for (const char* other : {"statut de sortie", "STATUT DE SORTIE", "code de sortie", "état de sortie"})
+      EXPECT_EQ(source.find(other), std::string::npos) << page << " says " << other;
+  }
 }
 
 // A page as man shows it at `width` columns, with groff's warnings.
@@ -923,6 +1010,34 @@ std::set<std::string> unbreakable(const fs::path& page) {
   return found;
 }
 
+// Whether `c` is a byte of a word: a letter, a digit, or a byte of a character beyond ASCII.
+bool word_byte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; }
+
+// The words a page also uses in its prose, unmarked (a word after an apostrophe counted alone):
+// there, a word that is also a name (fichier, envers) is French and may be broken.
+std::set<std::string> prose_words(const fs::path& page) {
+  std::set<std::string> found;
+  std::istringstream lines(essai::read_file(page));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(".") || line.starts_with("'")) continue;
+    std::istringstream tokens(line);
+    for (std::string token; tokens >> token;) {
+      if (token.starts_with("\\%") || token.find("\\f(CR") != std::string::npos) continue;
+      std::string word;
+      for (const char c : typed(token)) {
+        if (word_byte(c)) {
+          word += c;
+        } else {
+          if (!word.empty()) found.insert(word);
+          word.clear();
+        }
+      }
+      if (!word.empty()) found.insert(word);
+    }
+  }
+  return found;
+}
+
 class PageAtEveryWidth : public testing::TestWithParam<fs::path> {};
 
 // The name of a page's instance, in the letters gtest allows.
@@ -940,12 +1055,23 @@ std::string page_name(const testing::TestParamInfo<fs::path>& info) {
 TEST_P(PageAtEveryWidth, TypesetAsAFrenchPage) {
   if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "man is not installed (Debian: man-db)";
   const fs::path& page = GetParam();
-  const std::set<std::string> words = unbreakable(page);
+  std::set<std::string> words = unbreakable(page);
+  for (const std::string& word : prose_words(page)) words.erase(word);
   for (int width = 60; width <= 200; ++width) {
     SCOPED_TRACE(page.filename().string() + " at " + std::to_string(width) + " columns");
     const auto r = shown_at(page, width);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+    // From the default width up, the header's three titles are whole, none overwriting another.
+    if (width >= 80) {
+      const auto fields = title_fields(page);
+      ASSERT_GE(fields.size(), 5u);
+      const std::string title = fields[0] + "(" + fields[1] + ")";
+      const std::string header = r.out.substr(0, r.out.find('\n'));
+      EXPECT_TRUE(header.starts_with(title) && header.ends_with(title) &&
+                  header.find(" " + fields[4] + " ") != std::string::npos)
+          << header;
+    }
     // The page's text as one line, and where it was broken after a hyphen.
     std::string flow;
     std::vector<std::size_t> breaks;
@@ -957,7 +1083,8 @@ TEST_P(PageAtEveryWidth, TypesetAsAFrenchPage) {
       EXPECT_FALSE(rest.starts_with(";") || rest.starts_with(":") || rest.starts_with("?") ||
                    rest.starts_with("!") || rest.starts_with("»"))
           << line;
-      if (!flow.empty() && flow.back() != ' ') flow += ' ';
+      // A line that ends at a hyphen is joined to the next without a space, so that the word
+      // it breaks is found whole.
       flow += one_spaced(rest);
       if (flow.ends_with("‐")) {
         flow.resize(flow.size() - std::strlen("‐"));
@@ -969,10 +1096,16 @@ TEST_P(PageAtEveryWidth, TypesetAsAFrenchPage) {
       }
     }
     for (const std::string& word : words)
-      for (std::size_t at = flow.find(word); at != std::string::npos; at = flow.find(word, at + 1))
+      for (std::size_t at = flow.find(word); at != std::string::npos; at = flow.find(word, at + 1)) {
+        // Only the word itself, not a longer word that holds its letters.
+        const std::size_t end = at + word.size();
+        if ((at > 0 && word_byte(word.front()) && word_byte(flow[at - 1])) ||
+            (end < flow.size() && word_byte(word.back()) && word_byte(flow[end])))
+          continue;
         for (const std::size_t hyphen : breaks)
-          EXPECT_FALSE(hyphen > at && hyphen < at + word.size())
+          EXPECT_FALSE(hyphen > at && hyphen < end)
               << "«" << word << "» broken at a hyphen: " << flow.substr(at, word.size() + 1);
+      }
   }
 }
 
@@ -1064,6 +1197,64 @@ TEST(ManualPages, GuideCompilesEveryProgram) {
   }
 }
 
+// The checker's examples, typed in order into one shell in an empty folder as a learner follows
+// them: each command succeeds and writes what the page shows ("..." standing for the rest), but
+// the check of an exercise on the copy not yet changed, which fails after its statement.
+TEST(PageExamples, CheckerRunsAsTyped) {
+  if (!programs::emulator.empty()) GTEST_SKIP() << "the shell cannot start programs built for another machine";
+  if (!fs::exists("/usr/bin/g++")) GTEST_SKIP() << "g++ is not installed";
+  essai::Scratch dir;
+  const fs::path work = dir.path() / "dossier", kept = dir.path() / "sorties";
+  fs::create_directories(work);
+  fs::create_directories(kept);
+  struct Command {
+    std::string text, shown;
+    bool elided = false;
+  };
+  std::vector<Command> commands;
+  for (const auto& example : examples(programs::checker_page))
+    for (const std::string& line : example) {
+      if (line.starts_with("$ ")) {
+        commands.push_back({line.substr(2), ""});
+      } else if (!commands.empty() && commands.back().text.ends_with("\\")) {
+        commands.back().text += "\n" + line;
+      } else if (line == "...") {
+        commands.back().elided = true;
+      } else if (!commands.empty() && !commands.back().elided) {
+        commands.back().shown += line + "\n";
+      }
+    }
+  ASSERT_FALSE(commands.empty());
+  // Each command's output, error and status kept in files of their own.
+  std::string script;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    std::string text = commands[i].text;
+    if (text.starts_with("src=")) {
+      text = sources_for(text + "\n", dir.path() / "sources");
+      text.pop_back();
+    }
+    const std::string to = (kept / std::to_string(i)).string();
+    // In braces, so that a command's own redirection (a file it writes) goes first.
+    script += "{ " + text + "\n} >'" + to + ".out' 2>'" + to + ".err'; echo $? >'" + to + ".status'\n";
+  }
+  const auto r = essai::run("/bin/sh", {.args = {"-c", script}, .dir = work,
+                                       .env = {"PATH=" + programs::checker.parent_path().string() + ":/usr/bin:/bin"},
+                                       .built = false});
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 0);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(commands[i].text);
+    const std::string to = (kept / std::to_string(i)).string();
+    std::string out = essai::read_file(to + ".out");
+    if (commands[i].elided) out = out.substr(0, std::min(out.size(), commands[i].shown.size()));
+    EXPECT_EQ(essai::shown(out), essai::shown(commands[i].shown));
+    EXPECT_EQ(essai::read_file(to + ".err"), "");
+    // An exercise checked on the unchanged copy fails; its statement alone is no check.
+    const bool exercise = commands[i].text.find("--exercice") != std::string::npos && !commands[i].text.ends_with(" envers");
+    EXPECT_EQ(essai::read_file(to + ".status"), exercise ? "1\n" : "0\n");
+  }
+}
+
 // The name lines, as man-db indexes them for whatis and apropos: each of a page's names with its
 // whole description, none of which is split at a comma.
 TEST(ManualPages, IndexedAsTheirNameLinesSay) {
@@ -1090,9 +1281,7 @@ TEST(ManualPages, IndexedAsTheirNameLinesSay) {
 }
 
 TEST(ManualPages, LintClean) {
-  auto pages = programs::pages;
-  pages.push_back(programs::suite_page);
-  for (const auto& page : pages) {
+  for (const auto& page : every_page()) {
     const auto r = essai::run("/usr/bin/mandoc", {.args = {"-Tlint", "-W", "warning", page.string()}, .built = false});
     EXPECT_EQ(r.status, 0) << page;
     EXPECT_EQ(r.out + r.err, "") << page;

@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Mutants, WrongCopy, testing::ValuesIn(std::vector<Wrong
   {"Monnaie_sans_vidage", "Monnaie",
    "échec invite : l'invite « Combien avez vous payé ? : » n'est pas apparue en 10 s : le programme attend "
    "sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)", {"--delai", "10"}},
-  {"doubleur_d_large", "doubleur", "échec double--7 : le statut de sortie est 1 au lieu de 0"},
-  {"doubleur_d_replie", "doubleur", "échec hors-plage-loin : le statut de sortie est 0 au lieu de 1"},
+  {"doubleur_d_large", "doubleur", "échec double--7 : le code de retour est 1 au lieu de 0"},
+  {"doubleur_d_replie", "doubleur", "échec hors-plage-loin : le code de retour est 0 au lieu de 1"},
   {"Affluence_double", "Affluence",
    "échec moyenne-100-200-300-400-501 : la sortie diffère à la ligne 1, colonne 162 (octet 162)"},
   {"telescopage_saut", "telescopage", "échec reel-3.75 : la sortie a un saut de ligne de trop à la fin"},
-  {"envers_statut", "envers", "échec sans-argument : le statut de sortie est 2 au lieu de 1"},
+  {"envers_statut", "envers", "échec sans-argument : le code de retour est 2 au lieu de 1"},
   {"quillard_tampon", "quillard",
    "échec d-un-coup : le fichier copie continue après la fin attendue, à la ligne 3, colonne 1 (octet 9)"},
   // The prompt it shows is named, not taken for a missing flush.
@@ -225,7 +225,8 @@ TEST(Report, SaysAWordMissingFromStandardError) {
 }
 
 // A report whose reader has gone stops at the first case it cannot write: the cases after it are
-// not run. The executable, a script that counts its runs, is started without an emulator.
+// not run, and the status says the report is cut short, without a message (the reader chose to
+// stop). The executable, a script that counts its runs, is started without an emulator.
 TEST(Report, StopsWhenItsReaderHasGone) {
   if (!programs::emulator.empty()) GTEST_SKIP() << "the counting script cannot run under an emulator";
   essai::Scratch scratch;
@@ -237,8 +238,51 @@ TEST(Report, StopsWhenItsReaderHasGone) {
   std::vector<std::string> args = {"--donnees", data.path(), "envers", script.string()};
   const auto r = essai::run(VERIFIER, {.args = args, .reader_leaves_after = 0});
   EXPECT_EQ(r.status, 2) << r.out << r.err;
-  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: écriture du rapport impossible : ")) << r.err;
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(essai::read_file(runs), "run\n");
+}
+
+// A program killed by a signal, or stopped at the time limit, is shown with what it wrote before:
+// where it had got to. The executables are scripts, started without an emulator.
+TEST(Report, ShowsWhatACrashedProgramWrote) {
+  if (!programs::emulator.empty()) GTEST_SKIP() << "the scripts cannot run under an emulator";
+  essai::Scratch scratch;
+  const fs::path crash = scratch.path() / "plante", endless = scratch.path() / "boucle";
+  essai::write_file(crash, "#!/bin/sh\necho 77\nkill -SEGV $$\n");
+  essai::write_file(endless, "#!/bin/sh\nseq 1 20\nexec sleep 60\n");
+  fs::permissions(crash, fs::perms::owner_all);
+  fs::permissions(endless, fs::perms::owner_all);
+  const Data data("cas/envers.cas", "cas a\n  sortie a\n");
+  auto r = essai::run(VERIFIER, {.args = {"--donnees", data.path(), "envers", crash.string()}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : le programme a été tué par le signal SIGSEGV (accès à une adresse mémoire interdite)\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  sortie avant l'arrêt :\n    | 77\n"), std::string::npos) << r.out;
+  // A long output by its last four lines.
+  r = essai::run(VERIFIER, {.args = {"--donnees", data.path(), "--delai", "1", "envers", endless.string()}});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : le programme ne s'est pas terminé en 1 s\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  sortie avant l'arrêt (lignes 17 à 20) :\n    | 17\n    | 18\n    | 19\n    | 20\n"), std::string::npos) << r.out;
+}
+
+// Data, a file of records or bytes that are no text, is shown as a dump: each line the offset of its
+// first byte in decimal, sixteen bytes in hexadecimal, those that are printable ASCII as themselves;
+// and the difference is said by its byte. A text with a stray byte stays a line (Bytes/Rendering).
+TEST(Report, ShowsDataAsADump) {
+  const std::string records = "\\xC8\\0\\0\\0ANA\\x2C\\x01\\0\\0BOB\\x90\\x01\\0\\0ZOE";
+  const Data data("cas/quillard.cas", "cas donnees\n  argument copie\n  entrée " + records + "\n"
+                                      "  résultat copie " + records + "\\x01\n");
+  const auto r = check("quillard", programs::quillard, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec donnees : le fichier copie s'arrête trop tôt, à l'octet 22\n"), std::string::npos) << r.out;
+  const std::string dump = "    0000000  c8 00 00 00 41 4e 41 2c 01 00 00 42 4f 42 90 01  ....ANA,...BOB..\n"
+                           "    0000016  00 00 5a 4f 45";
+  // The last line's missing bytes leave their three columns blank.
+  const std::string short_by_11 = std::string(11 * 3 + 2, ' ') + "..ZOE\n";
+  EXPECT_NE(r.out.find("  entrée :\n" + dump + short_by_11), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  fichier copie attendu :\n" + dump + " 01" + std::string(10 * 3 + 2, ' ') + "..ZOE.\n"
+                       "  fichier copie obtenu :\n" + dump + short_by_11),
+            std::string::npos) << r.out;
 }
 
 // A long output is shown from two lines before its first difference.
@@ -354,10 +398,11 @@ TEST_P(UsageError, Status2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>{
-  {"no_argument", {}, "usage : programmes-console-verifier"},
-  {"one_argument", {"envers"}, "usage : programmes-console-verifier"},
+  {"no_argument", {}, "il faut un programme et un exécutable\nusage : programmes-console-verifier"},
+  {"one_argument", {"envers"}, "il faut un programme et un exécutable\nusage : programmes-console-verifier"},
   {"unknown_program", {"Inconnu", "ENVERS"}, "programme inconnu : « Inconnu »"},
-  {"missing_executable", {"envers", "/nulle/part"}, "« /nulle/part » n'est pas un fichier exécutable"},
+  // A file that is not there is said with the system's reason, not as one that cannot run.
+  {"missing_executable", {"envers", "/nulle/part"}, "« /nulle/part » : "},
   {"directory", {"envers", "/"}, "« / » n'est pas un fichier exécutable"},
   {"unknown_option", {"--vite", "envers", "ENVERS"}, "option inconnue : --vite"},
   {"bad_exercise_number", {"--exercice", "zéro", "envers", "ENVERS"}, "l'option --exercice attend un nombre"},
@@ -369,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"outside_a_case", {"envers", "ENVERS"}, "cas/envers.cas:1 : « sortie » hors d'un cas", "sortie a\n"},
   {"twice_the_same_case", {"envers", "ENVERS"}, "le cas a est déjà à la ligne 1", "cas a\ncas a\n"},
   {"a_file_outside", {"envers", "ENVERS"}, "doit rester dans le dossier du cas", "cas a\n  fichier ../x y\n"},
-  {"bad_status", {"envers", "ENVERS"}, "le statut est un nombre de 0 à 255", "cas a\n  statut 256\n"},
+  {"bad_status", {"envers", "ENVERS"}, "cas/envers.cas:2 : « statut » attend un code de retour, un nombre de 0 à 255", "cas a\n  statut 256\n"},
   {"error_holds_nothing", {"envers", "ENVERS"}, "cas/envers.cas:2 : « erreur vide », « erreur non-vide » ou « erreur contient TEXTE »",
    "cas a\n  erreur contient\n"},
   {"no_case", {"envers", "ENVERS"}, "aucun cas", "# rien\n"},
@@ -398,7 +443,7 @@ TEST(UsageError, ChallengerCaseWithoutItsOutput) {
   const Data data("cas/Challenger.cas", "cas a\n  fichier Fichiers/top10 \\x01\\0\\0\\0abc\n  statut 0\n  erreur vide\n");
   const auto r = check("Challenger", programs::challenger_seul, {}, data.path());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("cas/Challenger.cas:1 : un cas de Challenger écrit sa sortie, son statut et son erreur"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cas/Challenger.cas:1 : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"), std::string::npos) << r.err;
 }
 
 // A file that the system cannot start is no program to judge: status 2, and why, before any report.

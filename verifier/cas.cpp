@@ -93,7 +93,7 @@ void cle_statut(Cas& cas, const Directive& d) {
   errno = 0;
   const long n = std::strtol(texte.c_str(), &fin, 10);
   if (texte.empty() || *fin != '\0' || errno != 0 || n < 0 || n > 255)
-    throw Impossible{d.ou + " : le statut est un nombre de 0 à 255"};
+    throw Impossible{d.ou + " : « statut » attend un code de retour, un nombre de 0 à 255"};
   cas.statut = static_cast<int>(n);
 }
 

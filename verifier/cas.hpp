@@ -9,7 +9,7 @@
 
 namespace verificateur {
 
-// The checker's own faults: the message, and the status 2.
+// The checker's own faults: the message (none when there is nothing to say), and the status 2.
 struct Impossible {
   std::string message;
 };

@@ -99,9 +99,57 @@ std::string lisible(std::string_view octets, bool une_ligne) {
   return vu;
 }
 
-// A text of several lines, each indented under the report line it belongs to.
-std::string bloc(std::string_view octets) {
+// Whether bytes are data rather than text, better read as a dump than escaped in a line: of 16
+// bytes or more, a quarter or more that a line would show escaped (a score file's records). A
+// text with a stray byte stays a text.
+bool binaire(std::string_view octets) {
+  std::size_t echappes = 0;
+  for (std::size_t i = 0; i < octets.size();) {
+    const auto u = static_cast<unsigned char>(octets[i]);
+    std::size_t n = u == '\n' || u == '\t' || (u >= 0x20 && u < 0x7F) ? 1 : caractere_montre(octets, i);
+    if (n == 0) {
+      ++echappes;
+      n = 1;
+    }
+    i += n;
+  }
+  return octets.size() >= 16 && echappes * 4 >= octets.size();
+}
+
+// The bytes shown per line of a dump.
+constexpr std::size_t par_ligne = 16;
+
+// Bytes as a dump, one indented line for each 16 from `debut` to `fin`: the offset of the first in
+// decimal, as od -A d counts (from `origine`, where `octets` lie in a longer text), each byte in
+// hexadecimal, and those that are printable ASCII as themselves.
+std::string vidage(std::string_view octets, std::size_t debut = 0, std::size_t fin = std::string_view::npos,
+                   std::size_t origine = 0) {
+  std::string vu;
+  for (std::size_t ligne = debut; ligne < std::min(fin, octets.size()); ligne += par_ligne) {
+    char champ[32];
+    std::snprintf(champ, sizeof champ, "    %07zu ", origine + ligne);
+    vu += champ;
+    std::string texte;
+    for (std::size_t i = ligne; i < ligne + par_ligne; ++i) {
+      if (i >= octets.size()) {
+        vu += "   ";
+        continue;
+      }
+      const auto u = static_cast<unsigned char>(octets[i]);
+      std::snprintf(champ, sizeof champ, " %02x", u);
+      vu += champ;
+      texte += u >= 0x20 && u < 0x7F ? static_cast<char>(u) : '.';
+    }
+    vu += "  " + texte + "\n";
+  }
+  return vu;
+}
+
+// A text of several lines, each indented under the report line it belongs to; data as a dump,
+// whose offsets count from `origine`.
+std::string bloc(std::string_view octets, std::size_t origine = 0) {
   if (octets.empty()) return "    (rien)\n";
+  if (binaire(octets)) return vidage(octets, 0, std::string_view::npos, origine);
   std::string vu;
   std::string texte = lisible(octets, false);
   if (octets.back() == '\n') texte.pop_back();
@@ -149,6 +197,36 @@ std::vector<std::string_view> lignes_de(std::string_view s) {
 // The bytes of a line that a report shows at most, about two lines of a terminal.
 constexpr std::size_t largeur = 160;
 
+// Where line `n` of `l` starts, in bytes.
+std::size_t debut_de_ligne(const std::vector<std::string_view>& l, std::size_t n) {
+  std::size_t octets = 0;
+  for (std::size_t i = 0; i < std::min(n, l.size()); ++i) octets += l[i].size();
+  return octets;
+}
+
+// Why data `obtenu` is not `attendu`, which first differ at byte `octet`, and their dumps: whole
+// when short, else from two lines before the difference, over four lines.
+std::pair<std::string, std::string> difference_d_octets(const std::string& quoi, std::string_view attendu,
+                                                        std::string_view obtenu, std::size_t octet,
+                                                        const std::string& lequel) {
+  std::string raison = quoi;
+  if (octet == obtenu.size()) raison += " s'arrête trop tôt, à l'octet ";
+  else if (octet == attendu.size()) raison += " continue après la fin attendue, à l'octet ";
+  else raison += " diffère à l'octet ";
+  raison += std::to_string(octet + 1);
+  std::size_t debut = 0, fin = std::max(attendu.size(), obtenu.size());
+  std::string octets;
+  if (fin > 12 * par_ligne) {
+    debut = octet / par_ligne * par_ligne;
+    debut = debut >= 2 * par_ligne ? debut - 2 * par_ligne : 0;
+    fin = std::min(fin, debut + 4 * par_ligne);
+    octets = " (octets " + std::to_string(debut + 1) + " à " + std::to_string(fin) + ")";
+  }
+  auto montre = [&](std::string_view o) { return o.size() <= debut ? std::string("    (rien)\n") : vidage(o, debut, fin); };
+  return {raison, "  " + lequel + "attendu" + octets + " :\n" + montre(attendu) +
+                  "  " + lequel + "obtenu" + octets + " :\n" + montre(obtenu)};
+}
+
 // Why `obtenu` is not `attendu`, in one sentence, and the lines that show it.
 // `fichier` names the file compared, whose blocks then say so, apart from the output's.
 std::pair<std::string, std::string> difference(std::string_view quoi, std::string_view attendu,
@@ -160,6 +238,8 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
     return {q + " n'a pas le saut de ligne final", {}};
   std::size_t octet = 0;
   while (octet < attendu.size() && octet < obtenu.size() && attendu[octet] == obtenu[octet]) ++octet;
+  const std::string lequel = fichier.empty() ? "" : "fichier " + fichier + " ";
+  if (binaire(attendu)) return difference_d_octets(q, attendu, obtenu, octet, lequel);
   const auto debut = attendu.substr(0, octet);
   const std::size_t ligne = static_cast<std::size_t>(std::count(debut.begin(), debut.end(), '\n')) + 1;
   const std::size_t depuis = debut.rfind('\n') == std::string_view::npos ? 0 : debut.rfind('\n') + 1;
@@ -178,11 +258,11 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
     premiere = ligne > 3 ? ligne - 3 : 0;
     derniere = ligne + 1;
   }
-  // A long line is cut around the first difference's byte, or to its beginning; what is left out
-  // is marked, and the line's length said.
+  // The lines shown, and where they start in the whole text; a long line cut around the first
+  // difference's byte, or to its beginning, what is left out marked, and the line's length said.
   const std::size_t colonne_octet = octet - depuis;
-  auto extrait = [&](const std::vector<std::string_view>& l, std::string& notes) {
-    std::string texte;
+  auto extrait = [&](const std::vector<std::string_view>& l) {
+    std::string texte, notes;
     for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) {
       const std::string_view entiere = l[i];
       const bool fin = entiere.ends_with('\n');
@@ -202,17 +282,13 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
       notes += "    (ligne " + std::to_string(i + 1) + " : " + std::to_string(sans.size()) + " octets, montrée de l'octet " +
                std::to_string(depart + 1) + " à l'octet " + std::to_string(bout) + ")\n";
     }
-    return texte;
+    return bloc(texte, debut_de_ligne(l, premiere)) + notes;
   };
   std::string details;
   const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
                                              std::to_string(derniere) + ")";
-  const std::string lequel = fichier.empty() ? "" : "fichier " + fichier + " ";
-  for (const auto& [nom, texte] : {std::pair{"attendu", &a}, std::pair{"obtenu", &o}}) {
-    std::string notes;
-    const std::string montre = extrait(*texte, notes);
-    details += "  " + lequel + nom + lignes + " :\n" + bloc(montre) + notes;
-  }
+  details += "  " + lequel + "attendu" + lignes + " :\n" + extrait(a);
+  details += "  " + lequel + "obtenu" + lignes + " :\n" + extrait(o);
   return {raison, details};
 }
 
@@ -234,6 +310,22 @@ std::string nom_du_signal(int numero) {
   for (const auto& [s, texte] : sens)
     if (s == numero) return nom + " (" + texte + ")";
   return nom;
+}
+
+// The end of an output under a report line: whole when short, else its last four lines (or its
+// last 4000 bytes, or a dump's last four lines).
+std::string fin_de(std::string_view sortie) {
+  if (binaire(sortie) && sortie.size() > 12 * par_ligne) {
+    const std::size_t debut = (sortie.size() - 1) / par_ligne * par_ligne - 3 * par_ligne;
+    return " (octets " + std::to_string(debut + 1) + " à " + std::to_string(sortie.size()) + ") :\n" + vidage(sortie, debut);
+  }
+  const auto l = lignes_de(sortie);
+  if (binaire(sortie) || (l.size() <= 12 && sortie.size() <= 4000)) return " :\n" + bloc(sortie);
+  const std::size_t premiere = l.size() > 4 ? l.size() - 4 : 0;
+  std::string texte;
+  for (std::size_t i = premiere; i < l.size(); ++i) texte.append(l[i]);
+  if (texte.size() > 4000) texte.erase(0, texte.size() - 4000);
+  return " (lignes " + std::to_string(premiere + 1) + " à " + std::to_string(l.size()) + ") :\n" + bloc(texte);
 }
 
 void ajouter(Jugement& jugement, const std::pair<std::string, std::string>& ecart) {
@@ -322,13 +414,16 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
   if (const std::string faute = incident(obtenu, lanceur); !faute.empty()) {
     jugement.fautes.push_back(faute);
     jugement.motif = motif(jugement.fautes, "", "");
+    // What a program killed or stopped wrote before it, the last lines of a long output: where it
+    // had got to.
+    if (obtenu.signal != 0 || obtenu.delai || obtenu.arret != 0) jugement.details = "  sortie avant l'arrêt" + fin_de(obtenu.sortie);
     return jugement;
   }
   const std::string sortie = cas.sortie.value_or(attendu.sortie);
   const int statut = cas.statut.value_or(attendu.statut);
   if (obtenu.sortie != sortie) ajouter(jugement, difference("la sortie", sortie, obtenu.sortie));
   if (obtenu.statut != statut)
-    jugement.fautes.push_back("le statut de sortie est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
+    jugement.fautes.push_back("le code de retour est " + std::to_string(obtenu.statut) + " au lieu de " + std::to_string(statut));
   juger_l_erreur(cas, cas.erreur.value_or(!attendu.erreur.empty()), obtenu.erreur, jugement);
   for (const auto& [nom, ecrit] : cas.resultats)
     juger_le_fichier(nom, ecrit ? ecrit : laisse(attendu, nom), laisse(obtenu, nom), jugement);
@@ -340,15 +435,26 @@ void rapporter(const Cas& cas, const Jugement& jugement) {
   for (const auto& f : jugement.fautes) std::printf("échec %s : %s\n", cas.nom.c_str(), f.c_str());
   if (!cas.decrit.empty()) std::printf("  cas : %s\n", cas.decrit.c_str());
   for (const auto& a : cas.arguments) std::printf("  argument : %s\n", cite(a).c_str());
-  for (const auto& [nom, contenu] : cas.fichiers) std::printf("  fichier %s : %s\n", nom.c_str(), cite(contenu).c_str());
+  for (const auto& [nom, contenu] : cas.fichiers) {
+    if (binaire(contenu)) std::printf("  fichier %s :\n%s", nom.c_str(), vidage(contenu).c_str());
+    else std::printf("  fichier %s : %s\n", nom.c_str(), cite(contenu).c_str());
+  }
   std::string tape = cas.entree;
   for (const auto& [invite, reponse] : cas.etapes) tape += reponse;
-  std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
+  if (binaire(tape)) std::printf("  entrée :\n%s", vidage(tape).c_str());
+  else std::printf("  entrée : %s\n", tape.empty() ? "(rien)" : lisible(tape, true).c_str());
   std::fputs(jugement.details.c_str(), stdout);
   // Each failing case is seen as soon as it is judged, and a report that no one reads any more
   // (a pager or head gone) stops the remaining runs.
-  if (std::fflush(stdout) != 0)
-    throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
+  vider_le_rapport();
+}
+
+void vider_le_rapport() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  // A reader who stopped reading (head, a pager quit) chose to: the status says the report is
+  // cut short, without a message that would read as a fault.
+  if (errno == EPIPE) throw Impossible{};
+  throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
 }
 
 }  // namespace verificateur

@@ -29,4 +29,8 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
 // Written out at once; a report that can no longer be written throws.
 void rapporter(const Cas& cas, const Jugement& jugement);
 
+// Sends out what the report holds so far; a report that can no longer be written throws, with no
+// message when its reader has gone.
+void vider_le_rapport();
+
 }  // namespace verificateur

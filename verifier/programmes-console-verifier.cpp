@@ -14,6 +14,7 @@
 // contained run in execution.cpp, the judging and the report in jugement.cpp.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -122,7 +123,8 @@ Options options(int argc, char** argv) {
   }
   // An exercise's statement can be read before there is a program to check.
   const bool enonce_seul = o.exercice && restes.size() == 1;
-  if (!o.aide && restes.size() != 2 && !enonce_seul) throw Impossible{std::string(usage)};
+  if (!o.aide && restes.size() != 2 && !enonce_seul)
+    throw Impossible{std::string("il faut un programme et un exécutable\n") + usage};
   if (o.aide) return o;
   o.programme = restes[0];
   if (!enonce_seul) o.executable = restes[1];
@@ -144,6 +146,9 @@ const Programme& trouver_programme(const std::string& nom) {
 fs::path trouver_executable(const fs::path& chemin) {
   std::error_code ignore;
   const fs::path executable = fs::absolute(chemin, ignore);
+  // A file that is not there, or cannot be reached, is said with the system's reason.
+  if (struct stat etat; stat(executable.c_str(), &etat) != 0)
+    throw Impossible{"« " + chemin.string() + " » : " + std::strerror(errno)};
   if (!fs::is_regular_file(executable, ignore) || access(executable.c_str(), X_OK) != 0)
     throw Impossible{"« " + chemin.string() + " » n'est pas un fichier exécutable"};
   return executable;
@@ -190,7 +195,8 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
   // Challenger's model lists the score file at its installed place, not the case's: its cases
   // say everything they judge.
   if (std::string_view(programme.nom) == "Challenger")
-    throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) + " : un cas de Challenger écrit sa sortie, son statut et son erreur"};
+    throw Impossible{fichier.string() + ":" + std::to_string(laisse->ligne) +
+                     " : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"};
   std::error_code ignore;
   fs::path dossier = o.modeles;
   if (dossier.empty()) {
@@ -276,8 +282,7 @@ int verifier(const Options& o) {
   const Programme& programme = trouver_programme(o.programme);
   if (o.executable.empty()) {
     montrer_enonce(*o.exercice, programme, lire_table(fichier_de_cas(o, programme)));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      throw Impossible{"écriture de l'énoncé impossible : " + std::string(std::strerror(errno))};
+    vider_le_rapport();
     return 0;
   }
   const fs::path executable = trouver_executable(o.executable);
@@ -323,8 +328,7 @@ int verifier(const Options& o) {
   if (interruption != 0) throw Impossible{"interrompu"};
   pareils.dire();
   std::printf("%d cas réussi%s, %d échoué%s\n", reussis, reussis > 1 ? "s" : "", echoues, echoues > 1 ? "s" : "");
-  if (std::fflush(stdout) != 0 || std::ferror(stdout))
-    throw Impossible{"écriture du rapport impossible : " + std::string(std::strerror(errno))};
+  vider_le_rapport();
   if (modele_en_faute) return 2;
   return echoues == 0 ? 0 : 1;
 }
@@ -375,7 +379,8 @@ int main(int argc, char** argv) {
       signal(verificateur::interruption, SIG_DFL);
       raise(verificateur::interruption);
     }
-    std::fprintf(stderr, "programmes-console-verifier: %s%s", i.message.c_str(), i.message.ends_with('\n') ? "" : "\n");
+    if (!i.message.empty())
+      std::fprintf(stderr, "programmes-console-verifier: %s%s", i.message.c_str(), i.message.ends_with('\n') ? "" : "\n");
     return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "programmes-console-verifier: %s\n", e.what());
