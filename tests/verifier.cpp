@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -479,9 +477,13 @@ std::vector<pid_t> pids(const fs::path& file) {
 // which may be an init process that does so late).
 bool running(pid_t pid) {
   if (kill(pid, 0) != 0) return false;
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(file)), {});
-  if (stat.empty()) return false;
+  // Read with read(2): a stream would throw if the process ended as it is read.
+  std::string stat(1024, '\0');
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd < 0 ? -1 : read(fd, stat.data(), stat.size());
+  if (fd >= 0) close(fd);
+  if (n <= 0) return false;
+  stat.resize(static_cast<std::size_t>(n));
   const auto name = stat.rfind(')');
   return name == std::string::npos || name + 2 >= stat.size() || (stat[name + 2] != 'Z' && stat[name + 2] != 'X');
 }

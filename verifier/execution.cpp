@@ -337,17 +337,36 @@ std::vector<pid_t> enfants() {
   return liste;
 }
 
+// What /proc says of a process: its state, its group and its session; a state 0 when it is gone.
+struct Etat {
+  char etat = 0;
+  long groupe = 0, session = 0;
+};
+
+// Read with read(2): a stream would throw when the process ends as it is read (ESRCH).
+Etat etat_de(const char* pid) {
+  Etat e;
+  const std::string chemin = std::string("/proc/") + pid + "/stat";
+  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return e;
+  char tampon[1024];
+  const ssize_t n = read(fd, tampon, sizeof tampon - 1);
+  close(fd);
+  if (n <= 0) return e;
+  tampon[n] = '\0';
+  // After the name, which ends with the last parenthesis: the state, the parent, the group, the session.
+  const char* nom = std::strrchr(tampon, ')');
+  long parent = 0;
+  if (nom == nullptr || std::sscanf(nom + 1, " %c %ld %ld %ld", &e.etat, &parent, &e.groupe, &e.session) != 4) e.etat = 0;
+  return e;
+}
+
+bool vivant(const Etat& e) { return e.etat != 0 && e.etat != 'Z' && e.etat != 'X'; }
+
 // Whether a process is still running (not a zombie) outside the group `groupe`.
 bool echappe(pid_t pid, pid_t groupe) {
-  const std::string chemin = "/proc/" + std::to_string(pid) + "/stat";
-  std::ifstream flux(chemin);
-  std::string stat((std::istreambuf_iterator<char>(flux)), {});
-  // After the name, which ends with the last parenthesis: the state, the parent, the group.
-  const std::size_t nom = stat.rfind(')');
-  char etat = 0;
-  long parent = 0, sien = 0;
-  if (nom == std::string::npos || std::sscanf(stat.c_str() + nom + 1, " %c %ld %ld", &etat, &parent, &sien) != 3) return false;
-  return etat != 'Z' && etat != 'X' && sien != groupe;
+  const Etat e = etat_de(std::to_string(pid).c_str());
+  return vivant(e) && e.groupe != groupe;
 }
 
 // The processes still running in the session `session`, from every process's /proc/PID/stat.
@@ -357,14 +376,8 @@ std::vector<pid_t> de_la_session(pid_t session) {
   if (proc == nullptr) return liste;
   while (const dirent* e = readdir(proc)) {
     if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
-    std::ifstream flux(std::string("/proc/") + e->d_name + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(flux)), {});
-    const std::size_t nom = stat.rfind(')');
-    char etat = 0;
-    long parent = 0, groupe = 0, sienne = 0;
-    if (nom != std::string::npos && std::sscanf(stat.c_str() + nom + 1, " %c %ld %ld %ld", &etat, &parent, &groupe, &sienne) == 4 &&
-        sienne == session && etat != 'Z' && etat != 'X')
-      liste.push_back(static_cast<pid_t>(std::atol(e->d_name)));
+    const Etat etat = etat_de(e->d_name);
+    if (vivant(etat) && etat.session == session) liste.push_back(static_cast<pid_t>(std::atol(e->d_name)));
   }
   closedir(proc);
   return liste;
