@@ -758,6 +758,22 @@ TEST_P(Interrupted, KillsTheProgramFirst) {
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
                          [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
 
+// Killed by SIGKILL, the checker can do nothing more, but its program dies with it (the processes
+// the program started are then left, and its folder: the test removes them).
+TEST(Interrupted, KilledTheProgramDiesWithIt) {
+  const Hostile hostile({"attente", "PIDS"}, "fini\\n");
+  Started checker(hostile, {"--delai", "600"});
+  ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
+  const auto both = pids(hostile.pid_file);
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_EQ(kill(checker.pid(), SIGKILL), 0);
+  checker.wait(std::chrono::seconds(120));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (running(both[0]) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(running(both[0])) << "the program outlived the checker";
+  kill(both[1], SIGKILL);
+}
+
 // Ctrl-Z on the checker stops the program with it, and the time spent stopped is not the
 // program's: a program of a second and a half passes under a limit of three seconds after four
 // seconds suspended.
