@@ -54,13 +54,19 @@ essai::Result verifier(const Exercice& e, const fs::path& executable) {
   return essai::run(solutions::verifier, {.args = args, .timeout = std::chrono::minutes(30)});
 }
 
-// The names of the cases that the report says failed: its lines "échec NOM : ...".
+// The names of the cases that the report says failed: its lines "échec NOM : ...", and those it
+// names at the end as failing the same way as one of them.
 std::set<std::string> echoues(const std::string& rapport) {
-  const std::string echec = "échec ";
+  const std::string echec = "échec ", pareils = " de la même façon que ";
   std::set<std::string> noms;
   std::istringstream lignes(rapport);
-  for (std::string ligne; std::getline(lignes, ligne);)
+  for (std::string ligne; std::getline(lignes, ligne);) {
     if (ligne.starts_with(echec)) noms.insert(ligne.substr(echec.size(), ligne.find(" : ") - echec.size()));
+    if (const auto ou = ligne.find(pareils); ou != std::string::npos) {
+      std::istringstream liste(ligne.substr(ligne.find(" : ", ou) + 3));
+      for (std::string nom; std::getline(liste, nom, ',');) noms.insert(nom.substr(nom.find_first_not_of(' ')));
+    }
+  }
   return noms;
 }
 

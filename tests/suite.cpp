@@ -1234,7 +1234,8 @@ TEST(PageExamples, CheckerRunsAsTyped) {
       text.pop_back();
     }
     const std::string to = (kept / std::to_string(i)).string();
-    script += text + " >'" + to + ".out' 2>'" + to + ".err'; echo $? >'" + to + ".status'\n";
+    // In braces, so that a command's own redirection (a file it writes) goes first.
+    script += "{ " + text + "\n} >'" + to + ".out' 2>'" + to + ".err'; echo $? >'" + to + ".status'\n";
   }
   const auto r = essai::run("/bin/sh", {.args = {"-c", script}, .dir = work,
                                        .env = {"PATH=" + programs::checker.parent_path().string() + ":/usr/bin:/bin"},
@@ -1248,7 +1249,8 @@ TEST(PageExamples, CheckerRunsAsTyped) {
     if (commands[i].elided) out = out.substr(0, std::min(out.size(), commands[i].shown.size()));
     EXPECT_EQ(essai::shown(out), essai::shown(commands[i].shown));
     EXPECT_EQ(essai::read_file(to + ".err"), "");
-    const bool exercise = commands[i].text.find("--exercice") != std::string::npos;
+    // An exercise checked on the unchanged copy fails; its statement alone is no check.
+    const bool exercise = commands[i].text.find("--exercice") != std::string::npos && !commands[i].text.ends_with(" envers");
     EXPECT_EQ(essai::read_file(to + ".status"), exercise ? "1\n" : "0\n");
   }
 }
