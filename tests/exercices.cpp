@@ -65,7 +65,9 @@ std::set<std::string> echoues(const std::string& rapport) {
 }
 
 const std::vector<Exercice> exercices = {
-  {"Singletons", 1, programs::singletons, {"trois-valeurs", "neuf-avant-dix", "négatives", "invites"}},
+  // Even a table already in order, or empty, ends with its count of moves.
+  {"Singletons", 1, programs::singletons,
+   {"trois-valeurs", "neuf-avant-dix", "négatives", "déjà-rangées", "à-l-envers", "une-valeur", "aucune", "invites"}},
   {"Singletons", 2, programs::singletons, {"un-refus", "deux-refus-de-suite", "même-nombre-autre-texte", "invites"}},
   {"Remplissage", 1, programs::remplissage,
    {"un-à-dix", "extrêmes", "mélange", "invites", "hors-plage", "pas-un-nombre", "fin-d-entrée"}},
@@ -78,17 +80,19 @@ const std::vector<Exercice> exercices = {
   {"Découpage", 2, programs::decoupage, {"pyramide-3", "pyramide-1"}},
   // The model reads 8 of "8,11" and stops at the comma; "8," is then 8 euros, not a mistake.
   {"Monnaie", 1, programs::monnaie,
-   {"paie-8,11", "paie-8,5", "paie-8,05", "paie-8,89", "paie-5,69", "paie-7,49", "invite", "virgule-seule"}},
+   {"paie-8,11", "paie-8,5", "paie-8,05", "paie-8,89", "paie-5,69", "paie-7,49", "paie-30000000", "le-plus-grand",
+    "trop-d-euros", "invite", "virgule-seule"}},
   {"Monnaie", 2, programs::monnaie, {"paie-5.69", "paie-5.89", "paie-7.69"}},
   {"Foulées", 1, programs::foulees,
    {"piste-400", "piste-25-13-m", "piste-25-12-m", "piste-25-37-m", "piste-192", "piste-1",
     "piste-la-plus-longue", "distance-négative", "invites", "piste-nulle", "piste-négative", "pas-un-nombre"}},
+  // A count that is no number, or the end of the input, ends both alike.
   {"Affluence", 1, programs::affluence,
-   {"un-visiteur", "dizaines", "un-à-sept", "erreur-du-float", "débordement", "invites", "pas-un-nombre",
-    "fin-d-entrée"}},
+   {"un-jour-en-tête", "égalité", "tous-négatifs", "vendredi", "tous-égaux", "le-plus-grand", "invites"}},
   {"doubleur", 1, programs::doubleur, {"deux-puissance-30", "le-plus-grand", "le-plus-petit", "sous-le-plus-petit"}},
   // 0.1, -3.75 and 5.53 come out the same from a float; 1e10 fails in both.
-  {"telescopage", 1, programs::telescopage, {"16777217", "pi", "douze-décimales", "grand"}},
+  {"telescopage", 1, programs::telescopage,
+   {"16777217", "pi", "douze-décimales", "grand", "tout-petit", "le-plus-petit", "dix-sept-chiffres"}},
   {"quillard", 1, programs::quillard, {"ajoute", "plus-court", "deux-lignes", "entrée-vide"}},
   // Only a file named tkt is listed alike.
   {"numérotation", 1, programs::numerotation,
@@ -101,7 +105,7 @@ const std::vector<Exercice> exercices = {
     "nom-trop-long", "score-pas-un-nombre", "score-et-texte", "score-hors-plage"}},
   {"envers", 1, programs::envers, {"trois-mots", "accents", "espaces", "un-mot", "que-des-espaces", "deux-arguments"}},
   {"envers", 2, programs::envers, {"café", "été", "trois-octets", "quatre-octets"}},
-  {"Variété", 1, programs::variete, {"dix-huit-lignes"}},
+  {"Variété", 1, programs::variete, {"dix-neuf-lignes"}},
   {"Debordement", 1, programs::debordement, {"65", "200", "321", "moins-1", "128", "zéro", "le-plus-petit", "invite"}},
   {"Extrémités", 1, programs::extremites, {"cinq-lignes"}},
   {"Poussière", 1, programs::poussiere, {"trois-lignes"}},
@@ -153,13 +157,22 @@ const Piege pieges[] = {
   {"Decoupage-1-c-sans-espace", "Découpage", 1,
    {"carré-puis-triangle", "autre-lettre", "majuscule", "fin-d-entrée", "lettre-et-hauteur", "négative", "deux-carrés"}},
   {"doubleur-1-somme-int", "doubleur", 1, {"deux-puissance-30", "le-plus-grand", "le-plus-petit", "sous-le-plus-petit"}},
-  // -2147483648 / 7 rounds to the same binary32 value either way.
-  {"Affluence-1-division-entiere", "Affluence", 1, {"un-visiteur", "erreur-du-float"}},
+  {"Affluence-1-record-a-zero", "Affluence", 1, {"égalité", "tous-négatifs", "tous-égaux"}},
   // On a track of 1 m, half of it is 0 m in integers: every distance makes a half lap more.
   {"Foulees-1-moitie-entiere", "Foulées", 1, {"piste-25-12-m", "piste-25-37-m", "piste-1"}},
   {"quillard-1-sans-o-append", "quillard", 1, {"ajoute", "plus-court", "deux-lignes"}},
   {"Remplissage-1-bordures", "Remplissage", 1, {"un-à-dix", "extrêmes", "mélange", "invites"}},
   {"numerotation-1-argv-nul", "numérotation", 1, {"sans-argument"}},
+  // In the others each value moves one place at most.
+  {"Singletons-1-une-par-valeur", "Singletons", 1, {"trois-valeurs", "négatives", "à-l-envers"}},
+  {"Poussiere-1-ecart-float", "Poussière", 1, {"trois-lignes"}},
+  {"telescopage-1-decimales-int", "telescopage", 1, {"douze-décimales", "dix-sept-chiffres"}},
+  {"Debordement-1-char", "Debordement", 1, {"200", "moins-1", "128"}},
+#if defined(__x86_64__) || defined(__aarch64__)
+  // Elsewhere the upper half of the register may hold the int's sign, which gives the right
+  // number by chance.
+  {"Variete-1-int-pour-llu", "Variété", 1, {"dix-neuf-lignes"}},
+#endif
 };
 
 class Pieges : public testing::TestWithParam<Piege> {};
