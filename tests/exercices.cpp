@@ -119,6 +119,8 @@ const std::vector<Exercice> exercices = {
    {"deux-lignes", "sous-dossier", "ligne-longue", "fichier-vide", "sans-argument", "fichier-absent"}},
   // Lines of 78 bytes at most are one piece each, numbered alike.
   {"numérotation", 2, programs::numerotation, {"ligne-longue", "ligne-de-79", "très-longue", "sans-saut-final"}},
+  // Its solution is the model: the exercise is to mend a shipped copy with a fault.
+  {"numérotation", 3, programs::numerotation, {}},
   {"Challenger", 1, programs::challenger_seul, {"quatre-scores", "égalités", "onze-sur-douze", "négatifs"}},
   {"Challenger", 2, programs::challenger_seul,
    {"ajoute", "nom-court", "le-plus-petit", "le-plus-grand", "nouveau-fichier", "douzième", "un-argument",
@@ -158,12 +160,14 @@ TEST_P(Exercices, TheModelFailsWhereTheExerciseChangesIt) {
   const auto r = verifier(e, e.modele, etat.path());
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.status, e.echecs.empty() ? 0 : 1) << r.out;
   EXPECT_EQ(echoues(r.out), e.echecs) << r.out;
   const std::string fin = std::to_string(e.echecs.size()) + (e.echecs.size() > 1 ? " échoués\n" : " échoué\n");
   EXPECT_TRUE(r.out.ends_with(fin)) << shown(r.out);
   // A failure writes nothing: not even the record's folder.
-  EXPECT_TRUE(fs::is_empty(etat.path()));
+  if (!e.echecs.empty()) {
+    EXPECT_TRUE(fs::is_empty(etat.path()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chacun, Exercices, testing::ValuesIn(exercices), nom);
@@ -196,6 +200,8 @@ const Piege pieges[] = {
   {"Poussiere-1-ecart-float", "Poussière", 1, {"trois-lignes"}},
   {"telescopage-1-decimales-int", "telescopage", 1, {"douze-décimales", "dix-sept-chiffres"}},
   {"Debordement-1-char", "Debordement", 1, {"200", "moins-1", "128"}},
+  // The copy shipped with the exercise that asks to find its fault, as the learner finds it.
+  {"numerotation-3-faute", "numérotation", 3, {"deux-lignes", "une-ligne", "ligne-longue", "fichier-vide"}},
 #if defined(__x86_64__) || defined(__aarch64__)
   // Elsewhere the upper half of the register may hold the int's sign, which gives the right
   // number by chance.
@@ -351,7 +357,7 @@ TEST(ExercicesListe, EachHasItsLevelAStatementAndHints) {
     const auto commence = [&](std::string_view debut) {
       return std::any_of(t.enonce.begin(), t.enonce.end(), [&](const std::string& l) { return l.starts_with(debut); });
     };
-    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ")) << "what to build";
+    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ") || commence("Trouvez la faute")) << "what to build";
     EXPECT_NE(std::find_if(t.enonce.begin(), t.enonce.end(),
                            [](const std::string& l) { return l.find("Exemple") != std::string::npos; }),
               t.enonce.end());
