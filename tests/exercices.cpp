@@ -132,6 +132,9 @@ const std::vector<Exercice> exercices = {
   {"Extrémités", 1, programs::extremites, {"cinq-lignes"}},
   {"Poussière", 1, programs::poussiere, {"trois-lignes"}},
   {"Flopée", 1, programs::flopee, {"mille-cubes"}},
+  // A prediction: the model writes its own lines, not those of the limit asked about.
+  {"Flopée", 2, programs::flopee, {"limite-100"}},
+  {"Poussière", 2, programs::poussiere, {"trois-lignes"}},
 };
 
 class Exercices : public testing::TestWithParam<Exercice> {};
@@ -179,6 +182,7 @@ struct Piege {
   std::string programme;
   int numero;
   std::set<std::string> echecs;
+  bool script = false;  // a shell script, which no emulator starts
 };
 
 void PrintTo(const Piege& p, std::ostream* os) { *os << p.nom; }
@@ -202,6 +206,9 @@ const Piege pieges[] = {
   {"Debordement-1-char", "Debordement", 1, {"200", "moins-1", "128"}},
   // The copy shipped with the exercise that asks to find its fault, as the learner finds it.
   {"numerotation-3-faute", "numérotation", 3, {"deux-lignes", "une-ligne", "ligne-longue", "fichier-vide"}},
+  // Predictions written as scripts, fallen into the trap their statements name.
+  {"Flopee-2-comme-while", "Flopée", 2, {"limite-100"}, true},
+  {"Poussiere-2-dixieme-exact", "Poussière", 2, {"trois-lignes"}, true},
 #if defined(__x86_64__) || defined(__aarch64__)
   // Elsewhere the upper half of the register may hold the int's sign, which gives the right
   // number by chance.
@@ -213,6 +220,7 @@ class Pieges : public testing::TestWithParam<Piege> {};
 
 TEST_P(Pieges, TheCheckerNamesTheCasesThatShowTheMistake) {
   const Piege& p = GetParam();
+  if (p.script && !programs::emulator.empty()) GTEST_SKIP() << "a script is not started by the emulator";
   const essai::Scratch etat;
   const auto r = verifier({p.programme, p.numero, {}, {}}, fs::path(PIEGES) / p.nom, etat.path());
   EXPECT_EQ(r.fault, "");
@@ -357,7 +365,8 @@ TEST(ExercicesListe, EachHasItsLevelAStatementAndHints) {
     const auto commence = [&](std::string_view debut) {
       return std::any_of(t.enonce.begin(), t.enonce.end(), [&](const std::string& l) { return l.starts_with(debut); });
     };
-    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ") || commence("Trouvez la faute")) << "what to build";
+    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ") || commence("Trouvez la faute") || commence("Prédisez"))
+        << "what to build, predict or mend";
     EXPECT_NE(std::find_if(t.enonce.begin(), t.enonce.end(),
                            [](const std::string& l) { return l.find("Exemple") != std::string::npos; }),
               t.enonce.end());
