@@ -127,6 +127,8 @@ const std::vector<Exercice> exercices = {
     "nom-trop-long", "score-pas-un-nombre", "score-et-texte", "score-hors-plage"}},
   {"envers", 1, programs::envers, {"trois-mots", "accents", "espaces", "un-mot", "que-des-espaces", "deux-arguments"}},
   {"envers", 2, programs::envers, {"café", "été", "trois-octets", "quatre-octets"}},
+  // Written again from its page: the model is its solution.
+  {"envers", 3, programs::envers, {}},
   {"Variété", 1, programs::variete, {"dix-neuf-lignes"}},
   {"Debordement", 1, programs::debordement, {"65", "200", "321", "moins-1", "128", "zéro", "le-plus-petit", "invite"}},
   {"Extrémités", 1, programs::extremites, {"cinq-lignes"}},
@@ -206,6 +208,7 @@ const Piege pieges[] = {
   {"Debordement-1-char", "Debordement", 1, {"200", "moins-1", "128"}},
   // The copy shipped with the exercise that asks to find its fault, as the learner finds it.
   {"numerotation-3-faute", "numérotation", 3, {"deux-lignes", "une-ligne", "ligne-longue", "fichier-vide"}},
+  {"envers-3-usage-sur-erreur", "envers", 3, {"sans-argument"}},
   // Predictions written as scripts, fallen into the trap their statements name.
   {"Flopee-2-comme-while", "Flopée", 2, {"limite-100"}, true},
   {"Poussiere-2-dixieme-exact", "Poussière", 2, {"trois-lignes"}, true},
@@ -365,7 +368,8 @@ TEST(ExercicesListe, EachHasItsLevelAStatementAndHints) {
     const auto commence = [&](std::string_view debut) {
       return std::any_of(t.enonce.begin(), t.enonce.end(), [&](const std::string& l) { return l.starts_with(debut); });
     };
-    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ") || commence("Trouvez la faute") || commence("Prédisez"))
+    EXPECT_TRUE(commence("Changez ") || commence("Corrigez ") || commence("Trouvez la faute") || commence("Prédisez") ||
+                commence("Écrivez "))
         << "what to build, predict or mend";
     EXPECT_NE(std::find_if(t.enonce.begin(), t.enonce.end(),
                            [](const std::string& l) { return l.find("Exemple") != std::string::npos; }),
