@@ -441,7 +441,15 @@ TEST(ExercicesListe, ThePageTheGuideAndTheRecordFollowTheOrderOfStudy) {
     std::istringstream flux(texte.substr(texte.find(".SS \"Un ordre d'étude\"")));
     for (std::string ligne; std::getline(flux, ligne) && !ligne.starts_with(".SS \"La");) {
       if (!ligne.starts_with("\\%Exercice")) continue;
-      std::string reste = ligne.substr(ligne.find(": ") + 2);
+      // Without the page's marks: \% (no hyphenation) and "\ " (a space that does not break).
+      std::string reste;
+      for (std::size_t i = ligne.find(": ") + 2; i < ligne.size(); ++i) {
+        if (ligne[i] == '\\' && i + 1 < ligne.size() && (ligne[i + 1] == '%' || ligne[i + 1] == ' ')) {
+          if (ligne[++i] == ' ') reste += ' ';
+        } else {
+          reste += ligne[i];
+        }
+      }
       reste.pop_back();  // the full stop
       for (std::size_t debut = 0;;) {
         const std::size_t puis = reste.find(" puis ", debut);
