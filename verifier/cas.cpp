@@ -352,6 +352,20 @@ void verifier_la_ligne(std::string_view ligne, int numero, const std::string& ou
   }
 }
 
+// A line of an exercise's heading, before its first case.
+void lire_entete(Table& table, std::string_view cle, std::string_view valeur, const std::string& ou) {
+  if (cle == "énoncé") {
+    table.enonce.emplace_back(valeur);
+  } else if (cle == "niveau") {
+    if (table.niveau != 0) throw Impossible{ou + " : un seul niveau par fichier"};
+    if (valeur != "1" && valeur != "2" && valeur != "3") throw Impossible{ou + " : le niveau est 1, 2 ou 3"};
+    table.niveau = valeur[0] - '0';
+  } else {
+    if (valeur.empty()) throw Impossible{ou + " : un indice a un texte"};
+    table.indices.emplace_back(valeur);
+  }
+}
+
 }  // namespace
 
 Table lire_table(const fs::path& chemin) {
@@ -370,9 +384,9 @@ Table lire_table(const fs::path& chemin) {
     const std::size_t espace = reste.find(' ');
     const std::string cle(reste.substr(0, espace));
     const std::string_view valeur = espace == std::string_view::npos ? "" : reste.substr(espace + 1);
-    if (cle == "énoncé") {
-      if (!table.cas.empty() || !table.tirages.empty()) throw Impossible{ou + " : l'énoncé vient avant le premier cas"};
-      table.enonce.emplace_back(valeur);
+    if (cle == "énoncé" || cle == "niveau" || cle == "indice") {
+      if (!table.cas.empty() || !table.tirages.empty()) throw Impossible{ou + " : « " + cle + " » vient avant le premier cas"};
+      lire_entete(table, cle, valeur, ou);
     } else if (cle == "cas" || cle == "tirage") {
       ouvrir(table, cle, valeur, numero, ou);
       tirage = cle == "tirage";

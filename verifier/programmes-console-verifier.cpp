@@ -11,7 +11,8 @@
 // error, a case file it cannot read, a model missing or failing its own case).
 //
 // This file holds the command line and the run of a table; the case format is in cas.cpp, a
-// contained run in execution.cpp, the judging and the report in jugement.cpp.
+// contained run in execution.cpp, the judging and the report in jugement.cpp, the record of the
+// exercises passed in bilan.cpp.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,11 +34,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bilan.hpp"
 #include "cas.hpp"
 #include "execution.hpp"
 #include "jugement.hpp"
@@ -62,18 +65,18 @@ namespace fs = std::filesystem;
 constexpr int essais_hasard = 10;
 
 // The eighteen programs: the exact name, which names the case file, and the ASCII name that
-// Debian installs in PATH.
+// Debian installs in PATH. In the guide's order of study, which --bilan follows.
 struct Programme {
   const char* nom;
   const char* ascii;
 };
 constexpr Programme programmes[] = {
-    {"Singletons", "Singletons"},   {"Remplissage", "Remplissage"}, {"Feston", "Feston"},
-    {"Découpage", "Decoupage"},     {"Monnaie", "Monnaie"},         {"Foulées", "Foulees"},
-    {"Affluence", "Affluence"},     {"doubleur", "doubleur"},       {"telescopage", "telescopage"},
-    {"quillard", "quillard"},       {"numérotation", "numerotation"}, {"Challenger", "Challenger"},
-    {"envers", "envers"},           {"Variété", "Variete"},         {"Debordement", "Debordement"},
-    {"Extrémités", "Extremites"},   {"Poussière", "Poussiere"},     {"Flopée", "Flopee"},
+    {"Variété", "Variete"},         {"Poussière", "Poussiere"},     {"Extrémités", "Extremites"},
+    {"Flopée", "Flopee"},           {"Debordement", "Debordement"}, {"doubleur", "doubleur"},
+    {"Foulées", "Foulees"},         {"Affluence", "Affluence"},     {"Monnaie", "Monnaie"},
+    {"telescopage", "telescopage"}, {"Remplissage", "Remplissage"}, {"Feston", "Feston"},
+    {"Singletons", "Singletons"},   {"Découpage", "Decoupage"},     {"envers", "envers"},
+    {"numérotation", "numerotation"}, {"Challenger", "Challenger"}, {"quillard", "quillard"},
 };
 
 const char* usage =
@@ -81,13 +84,16 @@ const char* usage =
     "                                    [--modeles DOSSIER] [--delai SECONDES] [--emulateur MOT]...\n"
     "                                    [--emulateur-argv0 OPTION] [--graine N] PROGRAMME EXÉCUTABLE\n"
     "        programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--graine N] --tirages PROGRAMME\n"
-    "        programmes-console-verifier --exercice N PROGRAMME   (l'énoncé seul)\n"
+    "        programmes-console-verifier --exercice N [--indice N] PROGRAMME\n"
+    "        programmes-console-verifier --bilan\n"
     "        programmes-console-verifier --aide\n";
 
 struct Options {
   bool aide = false;
+  bool bilan = false;
   std::optional<int> exercice;
   fs::path cas;  // a case file of one's own, instead of the program's table
+  std::optional<int> indice;
   fs::path donnees, modeles;
   Lanceur lanceur;
   std::uint64_t graine = graine_par_defaut;
@@ -117,6 +123,8 @@ Options options(int argc, char** argv) {
     if (a == "--aide" || a == "--help") o.aide = true;
     else if (a == "--exercice") o.exercice = nombre(99);
     else if (a == "--cas") o.cas = valeur();
+    else if (a == "--indice") o.indice = nombre(99);
+    else if (a == "--bilan") o.bilan = true;
     else if (a == "--donnees") o.donnees = valeur();
     else if (a == "--modeles") o.modeles = valeur();
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
@@ -136,14 +144,19 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  // An exercise's statement can be read before there is a program to check.
-  const bool enonce_seul = o.exercice && !o.tirages && restes.size() == 1;
-  const bool un_seul = o.tirages || enonce_seul;
-  if (!o.aide && restes.size() != (un_seul ? 1 : 2))
-    throw Impossible{std::string(o.tirages ? "il faut un programme\n" : "il faut un programme et un exécutable\n") + usage};
   if (o.aide) return o;
-  o.programme = restes[0];
-  if (!un_seul) o.executable = restes[1];
+  if (o.indice && !o.exercice) throw Impossible{"l'option --indice va avec --exercice N\n" + std::string(usage)};
+  // The record alone; the drawn cases, an exercise's statement or hint, without an executable;
+  // else a check.
+  const std::size_t attendus = o.bilan ? 0 : o.tirages || (o.exercice && (o.indice || restes.size() == 1)) ? 1 : 2;
+  if (restes.size() != attendus) {
+    const char* const manque = attendus == 0 ? "--bilan se passe de programme et d'exécutable\n"
+                               : attendus == 1 ? "il faut un programme\n"
+                                               : "il faut un programme et un exécutable\n";
+    throw Impossible{manque + std::string(usage)};
+  }
+  if (attendus > 0) o.programme = restes[0];
+  if (attendus > 1) o.executable = restes[1];
   return o;
 }
 
@@ -184,16 +197,24 @@ fs::path fichier_d_exercice(const fs::path& donnees, const Programme& programme,
   return donnees / "exercices" / (std::string(programme.nom) + "-" + std::to_string(numero) + ".cas");
 }
 
-// The program's case file, or its exercise's; an exercise that is not there is said with those
-// that are, so that a typing mistake shows the way.
-fs::path fichier_de_cas(const Options& o, const Programme& programme) {
-  if (!o.cas.empty()) return o.cas;
+// The folder of the case files: the one given, else the one beside the checker, else the
+// installed one.
+fs::path dossier_des_donnees(const Options& o) {
   std::error_code ignore;
   fs::path donnees = o.donnees;
   if (donnees.empty()) {
     donnees = pres_de_moi("../share/programmes-console");
     if (donnees.empty() || !fs::is_directory(donnees / "cas", ignore)) donnees = VERIFIER_DONNEES;
   }
+  return donnees;
+}
+
+// The program's case file, or its exercise's; an exercise that is not there is said with those
+// that are, so that a typing mistake shows the way.
+fs::path fichier_de_cas(const Options& o, const Programme& programme) {
+  if (!o.cas.empty()) return o.cas;
+  std::error_code ignore;
+  const fs::path donnees = dossier_des_donnees(o);
   if (!o.exercice) return donnees / "cas" / (std::string(programme.nom) + ".cas");
   const fs::path fichier = fichier_d_exercice(donnees, programme, *o.exercice);
   if (fs::exists(fichier, ignore)) return fichier;
@@ -230,10 +251,21 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
   throw Impossible{"le modèle " + std::string(programme.nom) + " est introuvable dans " + dossier.string() + " (--modeles DOSSIER)"};
 }
 
+// "d'envers", "d'Affluence": French elides the preposition before a vowel.
+std::string de(const char* nom) {
+  const bool voyelle = std::string_view("AEIOUaeiou").find(nom[0]) != std::string_view::npos;
+  return (voyelle ? "d'" : "de ") + std::string(nom);
+}
+
+// The level of an exercise as stars, " (★★)"; nothing when its file gives none.
+std::string etoiles(int niveau) {
+  std::string s;
+  for (int i = 0; i < niveau; ++i) s += "★";
+  return niveau == 0 ? "" : " (" + s + ")";
+}
+
 void montrer_enonce(int exercice, const Programme& programme, const Table& table) {
-  // "d'envers", "d'Affluence": French elides the preposition before a vowel.
-  const bool voyelle = std::string_view("AEIOUaeiou").find(programme.nom[0]) != std::string_view::npos;
-  std::printf("Exercice %d %s%s :\n", exercice, voyelle ? "d'" : "de ", programme.nom);
+  std::printf("Exercice %d %s%s :\n", exercice, de(programme.nom).c_str(), etoiles(table.niveau).c_str());
   for (const auto& l : table.enonce) std::printf("  %s\n", l.c_str());
   std::printf("\n");
 }
@@ -250,6 +282,58 @@ std::string lieu_des_scores(const fs::path& executable) {
     if (chemin.starts_with('/')) return chemin;
   }
   return {};
+}
+
+// Hint N of an exercise; asking past the last one says how many there are.
+int montrer_indice(int exercice, int numero, const Programme& programme, const Table& table) {
+  const std::string nom = "l'exercice " + std::to_string(exercice) + " " + de(programme.nom);
+  const auto compte = static_cast<int>(table.indices.size());
+  if (numero > compte)
+    throw Impossible{compte == 0 ? nom + " n'a pas d'indice"
+                                 : nom + " a " + std::to_string(compte) + (compte > 1 ? " indices" : " indice") +
+                                       ", pas " + std::to_string(numero)};
+  std::printf("Indice %d sur %d de %s :\n  %s\n", numero, compte, nom.c_str(), table.indices[numero - 1].c_str());
+  vider_le_rapport();
+  return 0;
+}
+
+// Every exercise in the order of study (the programs' order, then by level and number), each
+// said passed or not from the record, then the first one not passed.
+int montrer_bilan(const Options& o) {
+  const fs::path donnees = dossier_des_donnees(o);
+  const std::set<std::string> reussis = exercices_reussis();
+  struct Ligne {
+    std::string exercice;
+    int niveau, numero;
+    const Programme* programme;
+  };
+  std::vector<Ligne> lignes;
+  std::error_code ignore;
+  for (const auto& p : programmes) {
+    std::vector<Ligne> siens;
+    for (int n = 1; n <= 99; ++n) {
+      const fs::path fichier = fichier_d_exercice(donnees, p, n);
+      if (fs::exists(fichier, ignore)) siens.push_back({std::string(p.nom) + " " + std::to_string(n), lire_table(fichier).niveau, n, &p});
+    }
+    std::stable_sort(siens.begin(), siens.end(), [](const Ligne& a, const Ligne& b) { return a.niveau < b.niveau; });
+    lignes.insert(lignes.end(), siens.begin(), siens.end());
+  }
+  int faits = 0;
+  const Ligne* suivant = nullptr;
+  for (const auto& l : lignes) {
+    if (reussis.contains(l.exercice)) ++faits;
+    else if (suivant == nullptr) suivant = &l;
+  }
+  std::printf("Exercices réussis : %d sur %zu\n", faits, lignes.size());
+  for (const auto& l : lignes)
+    std::printf("  %s  %s%s\n", reussis.contains(l.exercice) ? "réussi " : "à faire", l.exercice.c_str(), etoiles(l.niveau).c_str());
+  if (suivant != nullptr)
+    std::printf("Le suivant : %s%s, que donne programmes-console-verifier --exercice %d %s\n", suivant->exercice.c_str(),
+                etoiles(suivant->niveau).c_str(), suivant->numero, suivant->programme->ascii);
+  else if (!lignes.empty())
+    std::printf("Tous les exercices sont réussis.\n");
+  vider_le_rapport();
+  return 0;
 }
 
 // The model's run of a case, when the case leaves something to it, and the learner's.
@@ -432,15 +516,18 @@ struct Pareils {
 
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
+  if (o.bilan) return montrer_bilan(o);
   const Programme& programme = trouver_programme(o.programme);
+  const fs::path fichier = fichier_de_cas(o, programme);
+  const Table table = lire_table(fichier);
+  if (o.indice) return montrer_indice(*o.exercice, *o.indice, programme, table);
+  // The statement alone, to read before anything is written.
   if (!o.tirages && o.executable.empty()) {
-    montrer_enonce(*o.exercice, programme, lire_table(fichier_de_cas(o, programme)));
+    montrer_enonce(*o.exercice, programme, table);
     vider_le_rapport();
     return 0;
   }
   const fs::path executable = o.tirages ? fs::path() : trouver_executable(o.executable);
-  const fs::path fichier = fichier_de_cas(o, programme);
-  const Table table = lire_table(fichier);
   // The model judges a drawn case; an exercise changes what the model does.
   if (o.exercice && !table.tirages.empty())
     throw Impossible{fichier.string() + ":" + std::to_string(table.tirages[0].ligne) + " : un exercice n'a pas de tirage, le modèle n'en est pas la solution"};
@@ -477,6 +564,8 @@ int verifier(const Options& o) {
   std::printf("%d cas réussi%s, %d échoué%s\n", v.reussis, v.reussis > 1 ? "s" : "", v.echoues, v.echoues > 1 ? "s" : "");
   vider_le_rapport();
   if (v.modele_en_faute) return 2;
+  // A record that cannot be written loses the record alone, not the verdict.
+  if (o.exercice && v.echoues == 0) noter_reussite(std::string(programme.nom) + " " + std::to_string(*o.exercice));
   return v.echoues == 0 ? 0 : 1;
 }
 
