@@ -29,9 +29,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
