@@ -51,6 +51,9 @@ essai::Result verifier(const Exercice& e, const fs::path& executable, const fs::
   const auto secondes = std::chrono::duration_cast<std::chrono::seconds>(essai::patience).count();
   std::vector<std::string> args = {"--delai", std::to_string(secondes)};
   if (!std::string_view(DONNEES).empty()) args.insert(args.end(), {"--donnees", DONNEES});
+  // The models too, which a checker started by a loader (i386's tests) cannot find from its own
+  // path either.
+  args.insert(args.end(), {"--modeles", programs::envers.parent_path().string()});
   for (const auto& mot : programs::emulator) args.insert(args.end(), {"--emulateur", mot});
   if (!programs::emulator.empty() && !programs::emulator_argv0.empty())
     args.insert(args.end(), {"--emulateur-argv0", programs::emulator_argv0});

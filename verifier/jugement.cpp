@@ -478,9 +478,10 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
       jugement.fautes.push_back("le fichier " + nom + " a " + texte);
     }
   }
-  for (const auto& [nom, contenu] : cas.fichiers)
-    if (std::none_of(cas.resultats.begin(), cas.resultats.end(), [&](const auto& r) { return r.first == nom; }))
-      juger_le_lu(nom, contenu, laisse(obtenu, nom), jugement);
+  // Not a structured binding, which a lambda of clang before 16 cannot capture.
+  for (const auto& fichier : cas.fichiers)
+    if (std::none_of(cas.resultats.begin(), cas.resultats.end(), [&](const auto& r) { return r.first == fichier.first; }))
+      juger_le_lu(fichier.first, fichier.second, laisse(obtenu, fichier.first), jugement);
   jugement.motif = motif(jugement.fautes, sortie, obtenu.sortie);
   return jugement;
 }

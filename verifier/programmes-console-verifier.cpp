@@ -238,7 +238,7 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
     return {};
   }
   // The drawn cases and, in a program's own table, the full disk are the model's too.
-  if (laisse == table.cas.end() && table.tirages.empty() && o.exercice) return {};
+  if (laisse == table.cas.end() && table.tirages.empty() && (o.exercice || !o.cas.empty())) return {};
   std::error_code ignore;
   fs::path dossier = o.modeles;
   if (dossier.empty()) {
