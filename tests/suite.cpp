@@ -1299,7 +1299,8 @@ TEST(ManualPages, GuideCompilesEveryProgram) {
 
 // The checker's examples, typed in order into one shell in an empty folder as a learner follows
 // them: each command succeeds and writes what the page shows ("..." standing for the rest), but
-// the check of an exercise on the copy not yet changed, which fails after its statement.
+// the check of an exercise on the copy not yet changed, which fails after its statement. The
+// record of the exercises passed is the test's own, empty.
 TEST(PageExamples, CheckerRunsAsTyped) {
   if (!programs::emulator.empty()) GTEST_SKIP() << "the shell cannot start programs built for another machine";
   if (!fs::exists("/usr/bin/g++")) GTEST_SKIP() << "g++ is not installed";
@@ -1334,10 +1335,12 @@ TEST(PageExamples, CheckerRunsAsTyped) {
       text.pop_back();
     }
     const std::string to = (kept / std::to_string(i)).string();
-    script += text + " >'" + to + ".out' 2>'" + to + ".err'; echo $? >'" + to + ".status'\n";
+    // In braces, so that a command's own redirection (a file it writes) goes first.
+    script += "{ " + text + "\n} >'" + to + ".out' 2>'" + to + ".err'; echo $? >'" + to + ".status'\n";
   }
   const auto r = essai::run("/bin/sh", {.args = {"-c", script}, .dir = work,
-                                       .env = {"PATH=" + programs::checker.parent_path().string() + ":/usr/bin:/bin"},
+                                       .env = {"PATH=" + programs::checker.parent_path().string() + ":/usr/bin:/bin",
+                                               "XDG_STATE_HOME=" + (dir.path() / "etat").string()},
                                        .built = false});
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.status, 0);
@@ -1348,7 +1351,9 @@ TEST(PageExamples, CheckerRunsAsTyped) {
     if (commands[i].elided) out = out.substr(0, std::min(out.size(), commands[i].shown.size()));
     EXPECT_EQ(essai::shown(out), essai::shown(commands[i].shown));
     EXPECT_EQ(essai::read_file(to + ".err"), "");
-    const bool exercise = commands[i].text.find("--exercice") != std::string::npos;
+    // An exercise checked on an executable; its statement or hint alone succeeds.
+    const bool exercise = commands[i].text.find("--exercice") != std::string::npos &&
+                          commands[i].text.find(" ./") != std::string::npos;
     EXPECT_EQ(essai::read_file(to + ".status"), exercise ? "1\n" : "0\n");
   }
 }

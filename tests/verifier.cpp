@@ -1,11 +1,19 @@
 // programmes-console-verifier, run as a learner runs it: on the suite's own programs, which must
 // pass every case of their tables, and on wrong copies of them, which must fail with the line
 // that names their mistake.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "programs.hpp"
@@ -377,6 +385,59 @@ TEST(Exercise, ShowsItsStatementAndRunsItsCases) {
   EXPECT_EQ(last_line(r.out), "1 cas réussi, 1 échoué");
 }
 
+// The statement alone, before there is a program to check.
+TEST(Exercise, ItsStatementAlone) {
+  const Data data("exercices/envers-1.cas", "énoncé Retourner le texte deux fois.\ncas double\n  argument ab\n");
+  const auto r = essai::run(VERIFIER, {.args = with_emulator({"--donnees", data.path(), "--exercice", "1", "envers"})});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Exercice 1 d'envers :\n  Retourner le texte deux fois.\n\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// One's own case file, named by one option.
+TEST(Report, ACaseFileOfOnesOwn) {
+  essai::Scratch scratch;
+  const fs::path own = scratch.path() / "mes cas.cas";
+  essai::write_file(own, "cas mien\n  argument abc\n  sortie cba\\n\n");
+  const auto r = check("envers", programs::envers, {"--cas", own.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "1 cas réussi, 0 échoué\n");
+}
+
+// Many cases that fail the same way, at another column each: the first three are shown, the
+// others named in one line.
+TEST(Report, CasesFailingTheSameWaySaidOnce) {
+  std::string table;
+  for (const std::string word : {"un", "deux", "trois", "quatre", "cinq", "six"})
+    table += "cas " + word + "\n  argument " + word + "\n  sortie " + std::string(word.rbegin(), word.rend()) + "!\\n\n";
+  const Data data("cas/envers.cas", table);
+  const auto r = check("envers", programs::envers, {}, data.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  for (const std::string shown : {"un", "deux", "trois"})
+    EXPECT_NE(r.out.find("échec " + shown + " : la sortie diffère à la ligne 1, colonne " + std::to_string(shown.size() + 1)),
+              std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("échec quatre"), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with("3 autres cas échouent de la même façon que un : quatre, cinq, six\n1 cas réussi, 6 échoués\n")) << r.out;
+}
+
+// A report that cannot be written is said before any case runs.
+TEST(Report, StandardOutputClosed) {
+  std::vector<std::string> args = with_emulator({"--donnees", DONNEES, "Poussière", programs::poussiere.string()});
+  const auto r = essai::run(VERIFIER, {.args = args, .out = essai::Stream::closed});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "programmes-console-verifier: la sortie standard est fermée : le rapport ne peut pas être écrit\n");
+}
+
+// The installed Challenger lists the score file at its fixed place, not the case's: it is said in
+// one line, and a copy compiled alone is asked for.
+TEST(Report, TheInstalledChallenger) {
+  const auto r = check("Challenger", programs::challenger);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: cet exécutable lit le fichier des scores à une place fixe, /")) << r.err;
+  EXPECT_NE(r.err.find("vérifiez une copie compilée seule, qui lit Fichiers/top10 de son dossier de travail\n"), std::string::npos) << r.err;
+}
+
 // ---- Usage errors: status 2, a line on standard error, no report
 
 struct Usage {
@@ -440,6 +501,17 @@ INSTANTIATE_TEST_SUITE_P(Table, UsageError, testing::ValuesIn(std::vector<Usage>
   {"drawing_too_much", {"envers", "ENVERS"}, "le tirage b (ligne 3) demande plus de 67108864 octets ou répétitions",
    "cas a\n  argument a\ntirage b\n  argument {fois 100000000 100000000 {octets 1 1 tout}}\n"},
   {"bad_seed", {"--graine", "-1", "envers", "ENVERS"}, "l'option --graine attend un nombre de 0 à 18446744073709551615"},
+  // What an editor of another system leaves, and the bytes that would drive the terminal where the
+  // report quotes them, are refused where they are.
+  {"crlf", {"envers", "ENVERS"}, "cas/envers.cas:2 : fin de ligne CR LF", "cas a\n  argument abc\r\n"},
+  {"bom", {"envers", "ENVERS"}, "cas/envers.cas:1 : le fichier commence par une marque d'ordre des octets (BOM)",
+   "\xEF\xBB\xBF" "cas a\n"},
+  {"escape_byte", {"envers", "ENVERS"}, "cas/envers.cas:2 : un caractère de contrôle brut : écrivez-le \\x1B",
+   "cas a\n  décrit \x1B]0;titre\x07\n"},
+  {"c1_control", {"envers", "ENVERS"}, "cas/envers.cas:2 : un caractère de contrôle brut : écrivez-le \\xC2\\x9B",
+   "cas a\n  décrit \xC2\x9B" "2J\n"},
+  {"invalid_utf8", {"envers", "ENVERS"}, "cas/envers.cas:1 : un octet qui n'est pas de l'UTF-8 valide : écrivez-le \\xE9",
+   "cas \xE9t\xE9\n"},
 }), [](const testing::TestParamInfo<Usage>& p) { return std::string(p.param.name); });
 
 TEST(Usage, Aide) {
@@ -457,18 +529,363 @@ TEST(UsageError, ChallengerCaseWithoutItsOutput) {
   EXPECT_NE(r.err.find("cas/Challenger.cas:1 : un cas de Challenger donne lui-même sa sortie, son code de retour et sa sortie d'erreur"), std::string::npos) << r.err;
 }
 
-// A program that cannot be started is said so, case by case.
+// A file that the system cannot start is no program to judge: status 2, and why, before any report.
 TEST(Report, AFileThatIsNoProgram) {
   essai::Scratch scratch;
   const fs::path fake = scratch.path() / "a.out";
   essai::write_file(fake, "ceci n'est pas un programme\n");
   fs::permissions(fake, fs::perms::owner_all);
   const auto r = check("Poussière", fake);
-  EXPECT_EQ(r.status, 1);
-  // Under an emulator, the emulator starts and says why it cannot run the file.
-  if (programs::emulator.empty()) {
-    EXPECT_NE(r.out.find("échec douze-decimales : le programme n'a pas pu être lancé : "), std::string::npos) << r.out;
+  // Under an emulator, the emulator starts and says why it cannot run the file: the case fails.
+  if (!programs::emulator.empty()) {
+    EXPECT_EQ(r.status, 1);
+    return;
   }
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("programmes-console-verifier: « " + fake.string() + " » n'a pas pu être lancé : ")) << r.err;
+}
+
+// ---- Containment: whatever a hostile program does, nothing of it is left once its case ends
+
+extern "C" char** environ;
+
+// The numbers noted in a pid file, one a line.
+std::vector<pid_t> pids(const fs::path& file) {
+  std::vector<pid_t> all;
+  std::istringstream lines(fs::exists(file) ? essai::read_file(file) : "");
+  for (long pid = 0; lines >> pid;) all.push_back(static_cast<pid_t>(pid));
+  return all;
+}
+
+// Whether a process still runs: a zombie does not (killed, it waits for its parent to reap it,
+// which may be an init process that does so late).
+bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  // Read with read(2): a stream would throw if the process ended as it is read.
+  std::string stat(1024, '\0');
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd < 0 ? -1 : read(fd, stat.data(), stat.size());
+  if (fd >= 0) close(fd);
+  if (n <= 0) return false;
+  stat.resize(static_cast<std::size_t>(n));
+  const auto name = stat.rfind(')');
+  return name == std::string::npos || name + 2 >= stat.size() || (stat[name + 2] != 'Z' && stat[name + 2] != 'X');
+}
+
+// Each process noted no longer runs.
+void expect_gone(const fs::path& file) {
+  const auto all = pids(file);
+  EXPECT_FALSE(all.empty()) << "the hostile program noted no process in " << file;
+  for (const pid_t pid : all) EXPECT_FALSE(running(pid)) << "process " << pid << " is still running";
+}
+
+// The folders of the case's runs are all removed: the checker's TMPDIR is empty.
+void expect_empty(const fs::path& dir) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << (left.empty() ? "" : left.front());
+}
+
+// A hostile program's case: its arguments (a pid file, where it notes the processes it starts,
+// with the text PIDS), what it must write, with a status 0 and an empty standard error: no model
+// runs. The checker's TMPDIR is a folder of its own.
+struct Hostile {
+  essai::Scratch scratch;
+  fs::path tmp = scratch.path() / "tmp";
+  fs::path pid_file = scratch.path() / "pids";
+  fs::path table = scratch.path() / "hostile.cas";
+
+  Hostile(const std::vector<std::string>& args, const std::string& sortie) {
+    fs::create_directory(tmp);
+    std::string text = "cas a\n";
+    for (auto a : args) {
+      if (a == "PIDS") a = pid_file.string();
+      text += "  argument " + a + "\n";
+    }
+    essai::write_file(table, text + "  sortie " + sortie + "\n  statut 0\n  erreur vide\n");
+  }
+
+  // The checker's arguments, before PROGRAMME and EXÉCUTABLE.
+  std::vector<std::string> options(const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> o = with_emulator({"--cas", table.string()});
+    o.insert(o.end(), more.begin(), more.end());
+    return o;
+  }
+
+  essai::Result check(const std::vector<std::string>& more = {}) const {
+    auto args = options(more);
+    if (std::find(more.begin(), more.end(), "--delai") == more.end()) {
+      const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(essai::patience).count();
+      args.insert(args.end(), {"--delai", std::to_string(seconds)});
+    }
+    args.insert(args.end(), {"Poussière", HOSTILE});
+    return essai::run(VERIFIER, {.args = args, .env = {"TMPDIR=" + tmp.string()}, .timeout = std::chrono::minutes(10)});
+  }
+};
+
+struct Contained {
+  const char* name;
+  std::vector<std::string> args;
+  std::string sortie;  // as the case file writes it
+  const char* line;    // of the report
+};
+
+void PrintTo(const Contained& c, std::ostream* os) { *os << c.name; }
+
+class Containment : public testing::TestWithParam<Contained> {};
+
+TEST_P(Containment, NothingLeft) {
+  const auto& c = GetParam();
+  if (c.name == std::string("double_fork") && !programs::emulator.empty())
+    GTEST_SKIP() << "qemu-user refuses PR_SET_CHILD_SUBREAPER: a process that leaves the session cannot be found";
+  const Hostile hostile(c.args, c.sortie);
+  const auto r = hostile.check();
+  EXPECT_EQ(r.fault, "");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(("\n" + r.out).find(std::string("\n") + c.line + "\n"), std::string::npos) << r.out;
+  expect_gone(hostile.pid_file);
+  expect_empty(hostile.tmp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostiles, Containment, testing::ValuesIn(std::vector<Contained>{
+  // A daemon, out of the session and of the group, its parent gone: the report that its output
+  // passes also says what it left.
+  {"double_fork", {"double-fork", "PIDS"}, "fini\\n",
+   "échec a : le programme a laissé 1 processus en marche après sa fin : il a été tué"},
+  // A child of another group, deaf to SIGTERM, SIGHUP and SIGINT.
+  {"deaf_child", {"sourd", "PIDS"}, "fini\\n",
+   "échec a : le programme a laissé 1 processus en marche après sa fin : il a été tué"},
+  // Twenty children of its group, waiting.
+  {"forks", {"forks", "PIDS", "20"}, "0\\n", "échec a : la sortie diffère à la ligne 1, colonne 1 (octet 1)"},
+}), [](const testing::TestParamInfo<Contained>& p) { return std::string(p.param.name); });
+
+// A program that stops itself is said stopped at once, not at the time limit.
+TEST(Containment, AStoppedProgram) {
+  const Hostile hostile({"arret"}, "fini\\n");
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = hostile.check({"--delai", "600"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : le programme s'est arrêté (signal SIGSTOP) au lieu de se terminer : il a été tué\n"),
+            std::string::npos) << r.out;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(300));
+  expect_empty(hostile.tmp);
+}
+
+// A line of a million bytes is shown around its first difference, with its length.
+TEST(Containment, ALongLine) {
+  const Hostile hostile({"ligne"}, std::string(1000000, 'x') + "\\n");
+  const auto r = hostile.check();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("échec a : la sortie diffère à la ligne 1, colonne 500001 (octet 500001)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("    (ligne 1 : 1000000 octets, montrée de l'octet 499948 à l'octet 500107)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("    | …" + std::string(53, 'x') + "y" + std::string(106, 'x') + "…\n"), std::string::npos) << r.out;
+  EXPECT_LT(r.out.size(), 2000u) << r.out.substr(0, 2000);
+}
+
+// A program that forks as long as it may is bounded; root has no such bound (the kernel applies
+// none to it), and neither has a program started by an emulator, whose own threads count.
+TEST(Containment, AForkLoopIsBounded) {
+  if (geteuid() == 0) GTEST_SKIP() << "the kernel applies no process bound (RLIMIT_NPROC) to root";
+  if (!programs::emulator.empty()) GTEST_SKIP() << "no process bound is set on a program that an emulator starts";
+  const Hostile hostile({"forks", "PIDS", "2000"}, "2000\\n");
+  const auto r = hostile.check();
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : la sortie diffère à la ligne 1"), std::string::npos) << r.out;
+  EXPECT_LT(pids(hostile.pid_file).size(), 2000u);
+  expect_gone(hostile.pid_file);
+  expect_empty(hostile.tmp);
+}
+
+// A program whose address space would grow past the bound is refused it; a sanitized build, or a
+// program that an emulator starts, has none (both reserve far more).
+TEST(Containment, AMemoryBound) {
+#if defined(SANITIZED)
+  GTEST_SKIP() << "a sanitized build has no memory bound";
+#endif
+  if (!programs::emulator.empty()) GTEST_SKIP() << "no memory bound is set on a program that an emulator starts";
+  const Hostile hostile({"memoire"}, "refusé\\n");
+  const auto r = hostile.check();
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "1 cas réussi, 0 échoué\n");
+}
+
+// A random program's copy that hangs is run once a case, not again and again for the clock.
+TEST(Containment, AHangingRandomCopyRunsOnce) {
+  const Hostile hostile({"pendu", "PIDS"}, "");
+  essai::write_file(hostile.table, "cas a\n  argument pendu\n  argument " + hostile.pid_file.string() + "\n  hasard\n");
+  auto args = hostile.options({"--delai", "2"});
+  args.insert(args.end(), {"--modeles", programs::remplissage.parent_path().string(), "Remplissage", HOSTILE});
+  const auto r = essai::run(VERIFIER, {.args = args, .env = {"TMPDIR=" + hostile.tmp.string()}, .timeout = std::chrono::minutes(10)});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("échec a : le programme ne s'est pas terminé en 2 s\n"), std::string::npos) << r.out;
+  EXPECT_EQ(pids(hostile.pid_file).size(), 1u);
+  expect_gone(hostile.pid_file);
+  expect_empty(hostile.tmp);
+}
+
+// The checker started as a shell starts a command in the foreground: in a group of its own, every
+// signal at its default, standard output and error in files. With `terminal`, it leads a session
+// whose controlling terminal is a pseudo-terminal, as in a terminal window.
+class Started {
+ public:
+  Started(const Hostile& hostile, const std::vector<std::string>& more, bool terminal = false) {
+    std::vector<std::string> words = programs::emulator;
+    words.push_back(VERIFIER);
+    auto options = hostile.options(more);
+    words.insert(words.end(), options.begin(), options.end());
+    words.insert(words.end(), {"Poussière", HOSTILE});
+    std::vector<std::string> env{"TMPDIR=" + hostile.tmp.string()};
+    for (char** e = environ; *e != nullptr; ++e)
+      if (!std::string_view(*e).starts_with("TMPDIR=")) env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string out = (hostile.scratch.path() / "out").string(), err = (hostile.scratch.path() / "err").string();
+    int slave = -1;
+    if (terminal && openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) master_ = -1;
+    const std::string tty = master_ >= 0 ? ttyname(slave) : "";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (terminal) {
+        setsid();
+        close(open(tty.c_str(), O_RDWR));  // the session's controlling terminal
+      } else {
+        setpgid(0, 0);
+      }
+      for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      dup2(open("/dev/null", O_RDONLY), 0);
+      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    if (slave >= 0) close(slave);
+    dir_ = hostile.scratch.path();
+  }
+  ~Started() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Its wait status once it has ended, `within` at most (killed then, and -1); a stop is reported
+  // too when `stops`.
+  int wait(std::chrono::seconds within, bool stops = false) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      const pid_t r = waitpid(pid_, &status, WNOHANG | (stops ? WUNTRACED : 0));
+      if (r == pid_) {
+        if (!WIFSTOPPED(status)) pid_ = -1;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+  std::string out() const { return essai::read_file(dir_ / "out"); }
+  std::string err() const { return essai::read_file(dir_ / "err"); }
+  // What reached the terminal.
+  std::string screen() const {
+    std::string seen;
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+    return seen;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int master_ = -1;
+  fs::path dir_;
+};
+
+// Until the file exists, `within` at most.
+bool appears(const fs::path& file, std::chrono::seconds within) {
+  const auto end = std::chrono::steady_clock::now() + within;
+  while (!fs::exists(file)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+class Interrupted : public testing::TestWithParam<int> {};
+
+// A signal to the checker while a case runs: the program and the child it set in another group
+// are killed, the folder removed, and the checker ends by that signal.
+TEST_P(Interrupted, KillsTheProgramFirst) {
+  const Hostile hostile({"attente", "PIDS"}, "fini\\n");
+  Started checker(hostile, {"--delai", "600"});
+  ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
+  ASSERT_EQ(kill(checker.pid(), GetParam()), 0);
+  const int status = checker.wait(std::chrono::seconds(120));
+  ASSERT_NE(status, -1) << "the checker did not end";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << "status " << status << ": " << checker.err();
+  expect_gone(hostile.pid_file);
+  expect_empty(hostile.tmp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& p) { return std::string(sigabbrev_np(p.param)); });
+
+// Killed by SIGKILL, the checker can do nothing more, but its program dies with it (the processes
+// the program started are then left, and its folder: the test removes them).
+TEST(Interrupted, KilledTheProgramDiesWithIt) {
+  const Hostile hostile({"attente", "PIDS"}, "fini\\n");
+  Started checker(hostile, {"--delai", "600"});
+  ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
+  const auto both = pids(hostile.pid_file);
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_EQ(kill(checker.pid(), SIGKILL), 0);
+  checker.wait(std::chrono::seconds(120));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (running(both[0]) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(running(both[0])) << "the program outlived the checker";
+  kill(both[1], SIGKILL);
+}
+
+// Ctrl-Z on the checker stops the program with it, and the time spent stopped is not the
+// program's: a program of a second and a half passes under a limit of three seconds after four
+// seconds suspended.
+TEST(Suspended, TheTimeStoppedIsNotCounted) {
+  const Hostile hostile({"lent", "PIDS"}, "fini\\n");
+  Started checker(hostile, {"--delai", "3"});
+  ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
+  ASSERT_EQ(kill(checker.pid(), SIGTSTP), 0);
+  const int stopped = checker.wait(std::chrono::seconds(60), true);
+  ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped)) << "the checker did not stop: " << stopped;
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ASSERT_EQ(kill(checker.pid(), SIGCONT), 0);
+  const int status = checker.wait(std::chrono::seconds(120));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << checker.out() << checker.err();
+  EXPECT_EQ(checker.out(), "1 cas réussi, 0 échoué\n");
+  expect_empty(hostile.tmp);
+}
+
+// Run from a terminal, the program cannot open it: it is in a session of its own.
+TEST(Containment, NoTerminal) {
+  ESSAI_TERMINAL_NEEDED();
+  const Hostile hostile({"terminal"}, "pas\\sde\\sterminal\\n");
+  Started checker(hostile, {}, true);
+  const int status = checker.wait(std::chrono::seconds(120));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << checker.out() << checker.err();
+  EXPECT_EQ(checker.screen().find("DEVTTY"), std::string::npos);
+  expect_empty(hostile.tmp);
 }
 
 // ---- Its page, typed as the programs' pages are: no line begins with the high punctuation

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -319,6 +320,52 @@ void lire_tirage(Tirage& t, std::string_view cle, std::string_view valeur, const
   }
 }
 
+// A line as the page says a case file is written: UTF-8 text, a raw byte that would drive the
+// terminal where the report quotes it (a control, DEL, a C1 control) written with its escape
+// instead; the line ends of another system and a byte order mark, invisible in an editor, said.
+void verifier_la_ligne(std::string_view ligne, int numero, const std::string& ou) {
+  if (numero == 1 && ligne.starts_with("\xEF\xBB\xBF"))
+    throw Impossible{ou + " : le fichier commence par une marque d'ordre des octets (BOM) : enregistrez-le en UTF-8 sans BOM"};
+  if (ligne.ends_with('\r'))
+    throw Impossible{ou + " : fin de ligne CR LF : enregistrez le fichier avec des fins de ligne LF"};
+  for (std::size_t i = 0; i < ligne.size();) {
+    const auto c = static_cast<unsigned char>(ligne[i]);
+    std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    char32_t point = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto suite = i + k < ligne.size() ? static_cast<unsigned char>(ligne[i + k]) : 0;
+      if ((suite & 0xC0) != 0x80) n = 0;
+      else point = point << 6 | (suite & 0x3F);
+    }
+    const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : n == 4 ? 0x10000 : 0;
+    if (n == 0 || point < minimum || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      throw Impossible{ou + " : un octet qui n'est pas de l'UTF-8 valide : écrivez-le " + hex};
+    }
+    if ((point < 0x20 && point != '\t') || (point >= 0x7F && point < 0xA0)) {
+      char sequence[16];
+      std::snprintf(sequence, sizeof sequence, point < 0x80 ? "\\x%02X" : "\\xC2\\x%02X", static_cast<unsigned>(point));
+      throw Impossible{ou + " : un caractère de contrôle brut : écrivez-le " + sequence};
+    }
+    i += n;
+  }
+}
+
+// A line of an exercise's heading, before its first case.
+void lire_entete(Table& table, std::string_view cle, std::string_view valeur, const std::string& ou) {
+  if (cle == "énoncé") {
+    table.enonce.emplace_back(valeur);
+  } else if (cle == "niveau") {
+    if (table.niveau != 0) throw Impossible{ou + " : un seul niveau par fichier"};
+    if (valeur != "1" && valeur != "2" && valeur != "3") throw Impossible{ou + " : le niveau est 1, 2 ou 3"};
+    table.niveau = valeur[0] - '0';
+  } else {
+    if (valeur.empty()) throw Impossible{ou + " : un indice a un texte"};
+    table.indices.emplace_back(valeur);
+  }
+}
+
 }  // namespace
 
 Table lire_table(const fs::path& chemin) {
@@ -330,15 +377,16 @@ Table lire_table(const fs::path& chemin) {
   for (std::string ligne; std::getline(flux, ligne);) {
     ++numero;
     const std::string ou = chemin.string() + ":" + std::to_string(numero);
+    verifier_la_ligne(ligne, numero, ou);
     const std::size_t debut = ligne.find_first_not_of(" \t");
     if (debut == std::string::npos || ligne[debut] == '#') continue;
     const std::string_view reste = std::string_view(ligne).substr(debut);
     const std::size_t espace = reste.find(' ');
     const std::string cle(reste.substr(0, espace));
     const std::string_view valeur = espace == std::string_view::npos ? "" : reste.substr(espace + 1);
-    if (cle == "énoncé") {
-      if (!table.cas.empty() || !table.tirages.empty()) throw Impossible{ou + " : l'énoncé vient avant le premier cas"};
-      table.enonce.emplace_back(valeur);
+    if (cle == "énoncé" || cle == "niveau" || cle == "indice") {
+      if (!table.cas.empty() || !table.tirages.empty()) throw Impossible{ou + " : « " + cle + " » vient avant le premier cas"};
+      lire_entete(table, cle, valeur, ou);
     } else if (cle == "cas" || cle == "tirage") {
       ouvrir(table, cle, valeur, numero, ou);
       tirage = cle == "tirage";

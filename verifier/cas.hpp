@@ -59,8 +59,11 @@ struct Tirage {
   std::vector<std::string> resultats;  // judged against the model's
 };
 
+// The heading of an exercise (its statement, its level, its hints), then its cases.
 struct Table {
   std::vector<std::string> enonce;
+  int niveau = 0;  // 1 to 3, the stars of an exercise; 0 when the file gives none
+  std::vector<std::string> indices;  // in the order they are asked for, from a nudge to the answer's shape
   std::vector<Cas> cas;
   std::vector<Tirage> tirages;
 };

@@ -1,9 +1,12 @@
-// One contained run: the case's folder prepared, the program started in a process group of its
-// own, the conversation held under the time and output bounds, and what it left collected.
+// One contained run: the case's folder prepared, the program started in a session of its own,
+// the conversation held under the time and output bounds, what it left collected, and every
+// process it started killed before its folder is removed.
 #include "execution.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,10 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -22,6 +29,10 @@ extern char** environ;
 namespace verificateur {
 
 volatile std::sig_atomic_t interruption = 0;
+
+// The signals that end the checker, each of which first stops the program it runs.
+constexpr int signaux_de_fin[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR};
 
 namespace {
 
@@ -33,15 +44,55 @@ using Horloge = std::chrono::steady_clock;
 constexpr std::size_t plafond_sortie = 1 << 20;
 // The largest file a run may write (RLIMIT_FSIZE): past it the kernel stops the program.
 constexpr rlim_t plafond_fichier = 8 << 20;
+// The address space of a run (RLIMIT_AS): a hundred times what the suite's programs map, so that
+// only a runaway allocation reaches it and not the whole machine's memory.
+constexpr rlim_t plafond_memoire = rlim_t{1} << 31;
+// The processes a run may start beyond those its user already has (RLIMIT_NPROC counts them all):
+// enough for any shell command a program runs, not for a fork loop to fill the machine.
+constexpr rlim_t processus_en_plus = 128;
+// How long the processes left by a run are given to die once killed: only one stuck in the kernel
+// (a disk that no longer answers) takes so long.
+constexpr auto attente_des_restes = std::chrono::seconds(2);
 
 // The self-pipe through which the signal handlers wake a poll that waits.
 int reveil[2] = {-1, -1};
+// The program running, whose group a suspension of the checker stops too; 0 between runs.
+volatile pid_t en_cours = 0;
+// Whether the checker is the subreaper of what its runs start; an emulator may refuse it (qemu-user).
+bool recueilleur = false;
+// The milliseconds the checker spent suspended (Ctrl-Z), which a run's time limit does not count.
+volatile std::sig_atomic_t suspendu_ms = 0;
 
 void signale(int numero) {
   if (numero != SIGCHLD) interruption = numero;
   const int garde = errno;
   const char octet = 0;
   [[maybe_unused]] const ssize_t n = write(reveil[1], &octet, 1);
+  errno = garde;
+}
+
+struct sigaction suspension {};
+
+// Ctrl-Z (or a background write to the terminal): the program's group is stopped with the checker
+// and continued with it, and the time spent stopped is put aside. Only calls that are safe in a
+// handler.
+void suspendre(int numero) {
+  const int garde = errno;
+  const pid_t p = en_cours;
+  if (p > 0) kill(-p, SIGSTOP);
+  timespec avant{}, apres{};
+  clock_gettime(CLOCK_MONOTONIC, &avant);
+  signal(numero, SIG_DFL);
+  sigset_t lui;
+  sigemptyset(&lui);
+  sigaddset(&lui, numero);
+  raise(numero);
+  sigprocmask(SIG_UNBLOCK, &lui, nullptr);  // the checker stops here, until it is continued
+  sigprocmask(SIG_BLOCK, &lui, nullptr);
+  sigaction(numero, &suspension, nullptr);
+  clock_gettime(CLOCK_MONOTONIC, &apres);
+  suspendu_ms = suspendu_ms + static_cast<int>((apres.tv_sec - avant.tv_sec) * 1000 + (apres.tv_nsec - avant.tv_nsec) / 1000000);
+  if (p > 0) kill(-p, SIGCONT);
   errno = garde;
 }
 
@@ -56,11 +107,15 @@ class Dossier {
       throw Impossible{"impossible de créer un dossier temporaire : " + std::string(std::strerror(errno))};
     chemin_ = modele;
   }
+  // A folder that cannot be removed is said: it stays on the disk.
   ~Dossier() {
     // A folder that the program made unreadable is opened again first, or it could not be emptied.
-    std::error_code ignore;
+    std::error_code erreur, encore;
     rouvrir(chemin_);
-    fs::remove_all(chemin_, ignore);
+    fs::remove_all(chemin_, erreur);
+    if (erreur || fs::symlink_status(chemin_, encore).type() != fs::file_type::not_found)
+      std::fprintf(stderr, "programmes-console-verifier: le dossier %s n'a pas pu être supprimé : %s\n", chemin_.c_str(),
+                   erreur ? erreur.message().c_str() : "il est encore là");
   }
   Dossier(const Dossier&) = delete;
   Dossier& operator=(const Dossier&) = delete;
@@ -158,12 +213,27 @@ struct Bouts {
   int entree, sortie, erreur, echec;
 };
 
+// The bounds of a run, set in the child before the exec; RLIM_INFINITY where there is none.
+struct Bornes {
+  rlim_t memoire = RLIM_INFINITY;
+  rlim_t processus = RLIM_INFINITY;
+};
+
 // The child's side of the fork, up to the exec; nothing here allocates.
-[[noreturn]] void devenir_le_programme(const Bouts& bouts, bool plein, const char* dossier, const char* chemin,
-                                       char* const argv[], char* const envp[]) {
-  // Its own process group, so that a time limit stops whatever the program started too.
-  setpgid(0, 0);
-  for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(s, SIG_DFL);
+[[noreturn]] void devenir_le_programme(const Bouts& bouts, bool plein, pid_t verificateur, const Bornes& bornes,
+                                       const char* dossier, const char* chemin, char* const argv[],
+                                       char* const envp[]) {
+  // A session of its own: no terminal to open, read or set (/dev/tty fails), and a group that a
+  // time limit stops whole.
+  setsid();
+  // Killed with the checker, however the checker ends; if it already has, at once.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != verificateur) _exit(127);
+  // Every signal as a program started from a shell gets it, whatever the checker was started with.
+  for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);
+  sigset_t aucun;
+  sigemptyset(&aucun);
+  sigprocmask(SIG_SETMASK, &aucun, nullptr);
   dup2(bouts.entree, STDIN_FILENO);
   // A full disk: every write to standard output fails with ENOSPC.
   const int sortie = plein ? open("/dev/full", O_WRONLY) : bouts.sortie;
@@ -174,18 +244,65 @@ struct Bouts {
   dup2(bouts.echec, 3);
   fcntl(3, F_SETFD, FD_CLOEXEC);
   close_range(4, ~0U, 0);
-  const rlimit coeur{0, 0}, fichier{plafond_fichier, plafond_fichier};
+  const rlimit coeur{0, 0}, fichier{plafond_fichier, plafond_fichier}, memoire{bornes.memoire, bornes.memoire},
+      processus{bornes.processus, bornes.processus};
   setrlimit(RLIMIT_CORE, &coeur);
   setrlimit(RLIMIT_FSIZE, &fichier);
   // Every permission a file is created with shows, whatever the user's mask.
   umask(0);
+  if (bornes.memoire != RLIM_INFINITY) setrlimit(RLIMIT_AS, &memoire);
+  if (bornes.processus != RLIM_INFINITY) setrlimit(RLIMIT_NPROC, &processus);
   if (chdir(dossier) == 0) execve(chemin, argv, envp);
   const int raison = errno;
   [[maybe_unused]] const ssize_t n = write(3, &raison, sizeof raison);
   _exit(127);
 }
 
-Demarre lancer(Commande commande, const fs::path& dossier, bool plein) {
+// Whether an executable is built with a sanitizer that reserves terabytes of address space, or
+// a thread of its own: no memory or process bound can be set on it then.
+bool instrumente(const fs::path& executable) {
+  static std::map<fs::path, bool> vus;
+  if (const auto vu = vus.find(executable); vu != vus.end()) return vu->second;
+  const std::string octets = [&] {
+    std::ifstream flux(executable, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(flux), {});
+  }();
+  bool oui = false;
+  for (const char* marque : {"__asan_init", "__hwasan_init", "__tsan_init", "__msan_init", "AddressSanitizer",
+                             "ThreadSanitizer", "MemorySanitizer"})
+    oui = oui || octets.find(marque) != std::string::npos;
+  return vus[executable] = oui;
+}
+
+// How many processes the user has now, counted once: the process bound is that many more.
+rlim_t processus_de_l_utilisateur() {
+  rlim_t n = 0;
+  if (DIR* proc = opendir("/proc")) {
+    const uid_t moi = getuid();
+    while (const dirent* e = readdir(proc)) {
+      struct stat st {};
+      if (e->d_name[0] >= '1' && e->d_name[0] <= '9' && fstatat(dirfd(proc), e->d_name, &st, 0) == 0 && st.st_uid == moi)
+        ++n;
+    }
+    closedir(proc);
+  }
+  return n;
+}
+
+// The bounds of a run of `executable`. The emulator reserves the whole address space of a 32-bit
+// machine and starts threads of its own, as a sanitizer does: neither bound is set on them. The
+// kernel applies no process bound to root.
+Bornes bornes(const fs::path& executable, const Lanceur& lanceur) {
+  Bornes b;
+  if (!lanceur.emulateur.empty() || instrumente(executable)) return b;
+  b.memoire = plafond_memoire;
+  if (geteuid() == 0) return b;
+  static const rlim_t processus = processus_de_l_utilisateur() + processus_en_plus;
+  b.processus = processus;
+  return b;
+}
+
+Demarre lancer(Commande commande, const fs::path& dossier, bool plein, const Bornes& bornes) {
   auto env = environnement(dossier);
   auto argv = pointeurs(commande.mots);
   auto envp = pointeurs(env);
@@ -193,12 +310,13 @@ Demarre lancer(Commande commande, const fs::path& dossier, bool plein) {
   if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0 ||
       pipe2(echec, O_CLOEXEC) != 0)
     throw Impossible{"pipe : " + std::string(std::strerror(errno))};
+  const pid_t moi = getpid();
   const pid_t pid = fork();
   if (pid < 0) throw Impossible{"fork : " + std::string(std::strerror(errno))};
   if (pid == 0)
-    devenir_le_programme({entree[0], sortie[1], erreur[1], echec[1]}, plein, dossier.c_str(), commande.chemin.c_str(),
-                         argv.data(), envp.data());
-  setpgid(pid, pid);  // either of the two calls may come first
+    devenir_le_programme({entree[0], sortie[1], erreur[1], echec[1]}, plein, moi, bornes, dossier.c_str(),
+                         commande.chemin.c_str(), argv.data(), envp.data());
+  en_cours = pid;
   close(entree[0]);
   close(sortie[1]);
   close(erreur[1]);
@@ -207,12 +325,111 @@ Demarre lancer(Commande commande, const fs::path& dossier, bool plein) {
   return {pid, entree[1], sortie[0], erreur[0], echec[0]};
 }
 
-// The program and whatever it started stopped, then waited for.
-void arreter(Demarre& p) {
+// The checker's children now, from every one of its threads' lists: the program, or what it left
+// behind and the kernel gave back to the checker, its subreaper.
+std::vector<pid_t> enfants() {
+  std::vector<pid_t> liste;
+  DIR* taches = opendir("/proc/self/task");
+  if (taches == nullptr) return liste;
+  while (const dirent* t = readdir(taches)) {
+    if (t->d_name[0] == '.') continue;
+    const std::string chemin = std::string("/proc/self/task/") + t->d_name + "/children";
+    std::FILE* f = std::fopen(chemin.c_str(), "r");
+    if (f == nullptr) continue;
+    for (long pid = 0; std::fscanf(f, "%ld", &pid) == 1;) liste.push_back(static_cast<pid_t>(pid));
+    std::fclose(f);
+  }
+  closedir(taches);
+  return liste;
+}
+
+// What /proc says of a process: its state, its group and its session; a state 0 when it is gone.
+struct Etat {
+  char etat = 0;
+  long groupe = 0, session = 0;
+};
+
+// Read with read(2): a stream would throw when the process ends as it is read (ESRCH).
+Etat etat_de(const char* pid) {
+  Etat e;
+  const std::string chemin = std::string("/proc/") + pid + "/stat";
+  const int fd = open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return e;
+  char tampon[1024];
+  const ssize_t n = read(fd, tampon, sizeof tampon - 1);
+  close(fd);
+  if (n <= 0) return e;
+  tampon[n] = '\0';
+  // After the name, which ends with the last parenthesis: the state, the parent, the group, the session.
+  const char* nom = std::strrchr(tampon, ')');
+  long parent = 0;
+  if (nom == nullptr || std::sscanf(nom + 1, " %c %ld %ld %ld", &e.etat, &parent, &e.groupe, &e.session) != 4) e.etat = 0;
+  return e;
+}
+
+bool vivant(const Etat& e) { return e.etat != 0 && e.etat != 'Z' && e.etat != 'X'; }
+
+// Whether a process is still running (not a zombie) outside the group `groupe`.
+bool echappe(pid_t pid, pid_t groupe) {
+  const Etat e = etat_de(std::to_string(pid).c_str());
+  return vivant(e) && e.groupe != groupe;
+}
+
+// The processes still running in the session `session`, from every process's /proc/PID/stat.
+std::vector<pid_t> de_la_session(pid_t session) {
+  std::vector<pid_t> liste;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return liste;
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    const Etat etat = etat_de(e->d_name);
+    if (vivant(etat) && etat.session == session) liste.push_back(static_cast<pid_t>(std::atol(e->d_name)));
+  }
+  closedir(proc);
+  return liste;
+}
+
+// Every process the run left, killed and reaped: those of its group at once, then each of the
+// checker's remaining children, over again, since killing one gives its own children to the
+// checker. Without the subreaper, the processes of the program's session stand for what it left:
+// one that left the session too cannot be found then. How many were running outside the
+// program's group; a warning when some would not die.
+int purger(pid_t groupe) {
+  std::set<pid_t> echappes;
+  const auto limite = Horloge::now() + attente_des_restes;
+  for (;;) {
+    int etat = 0;
+    pid_t r = 0;
+    while ((r = waitpid(-1, &etat, WNOHANG)) > 0) {
+    }
+    if (r < 0 && errno == EINTR) continue;
+    const bool sans_enfant = r < 0 && errno == ECHILD;
+    if (recueilleur && sans_enfant) break;
+    const std::vector<pid_t> restants = recueilleur ? enfants() : de_la_session(groupe);
+    if (!recueilleur && restants.empty()) break;
+    for (const pid_t pid : restants) {
+      if (echappe(pid, groupe)) echappes.insert(pid);
+      kill(pid, SIGKILL);
+    }
+    if (Horloge::now() > limite) {
+      std::fputs("programmes-console-verifier: des processus laissés par le programme ne meurent pas : ils restent\n", stderr);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return static_cast<int>(echappes.size());
+}
+
+// The program and whatever it started stopped, then waited for; how many processes it had left
+// running outside its group.
+int arreter(Demarre& p) {
   kill(-p.pid, SIGKILL);
   kill(p.pid, SIGKILL);
-  waitpid(p.pid, &p.etat, 0);
+  while (waitpid(p.pid, &p.etat, 0) < 0 && errno == EINTR) {
+  }
   p.termine = true;
+  en_cours = 0;
+  return purger(p.pid);
 }
 
 // Where the conversation stands.
@@ -268,15 +485,20 @@ void vider_reveil() {
   }
 }
 
-bool a_fini(pid_t pid) {
+// How the program stands: 0 running, -1 ended (not yet waited for), or the signal that stopped it.
+int ou_en_est(pid_t pid) {
   siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid)
+    return 0;
+  return info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED ? info.si_status : -1;
 }
 
 // Gives the input and the answers, and reads both outputs, until the program has ended and closed
 // them, or a bound stops it.
 void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, Execution& ex) {
   Conversation c{cas.entree};
+  // The limit moves on by the time the checker spends suspended, during which the program is too.
+  const int suspendu_au_depart = suspendu_ms;
   const auto limite = Horloge::now() + lanceur.delai;
   for (;;) {
     if (avancer(c, cas, p, ex)) continue;
@@ -285,7 +507,9 @@ void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, Execution& ex
       arreter(p);
       throw Impossible{"interrompu"};
     }
-    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Horloge::now()).count();
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           limite + std::chrono::milliseconds(suspendu_ms - suspendu_au_depart) - Horloge::now())
+                           .count();
     if (reste <= 0) {
       ex.delai = true;
       if (c.attend) {
@@ -309,9 +533,14 @@ void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, Execution& ex
     }
     if (fds[2].fd >= 0 && fds[2].revents != 0) donner(c, cas, p.entree);
     if (fds[3].revents != 0) vider_reveil();
-    // Exited, but not yet waited for: its group is stopped first, while its number still names it.
-    if (!p.termine && a_fini(p.pid)) {
-      arreter(p);
+    if (p.termine) continue;
+    // Stopped by a signal (SIGSTOP, or a debugger's trap): it would never go on by itself.
+    if (const int etat = ou_en_est(p.pid); etat > 0) {
+      ex.arret = etat;
+      return;
+    } else if (etat < 0) {
+      // Exited, but not yet waited for: its group is stopped first, while its number still names it.
+      ex.restes = arreter(p);
       c.attend = false;
     }
   }
@@ -327,7 +556,7 @@ void recueillir(Demarre& p, const Cas& cas, const fs::path& dossier, Execution& 
   if (read(p.echec, &raison, sizeof raison) == static_cast<ssize_t>(sizeof raison))
     ex.lancement = std::strerror(raison);
   fermer(p.echec);
-  if (!ex.delai && !ex.deborde) {
+  if (!ex.delai && !ex.deborde && ex.arret == 0) {
     if (WIFEXITED(p.etat)) ex.statut = WEXITSTATUS(p.etat);
     else if (WIFSIGNALED(p.etat)) ex.signal = WTERMSIG(p.etat);
   }
@@ -352,7 +581,8 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
                    const Lanceur& lanceur) {
   Dossier dossier;
   preparer(dossier.chemin(), cas);
-  Demarre p = lancer(commande(programme, argv0, cas, lanceur), dossier.chemin(), cas.disque_plein);
+  Demarre p = lancer(commande(programme, argv0, cas, lanceur), dossier.chemin(), cas.disque_plein,
+                     bornes(programme, lanceur));
   Execution ex;
   converser(p, cas, lanceur, ex);
   recueillir(p, cas, dossier.chemin(), ex);
@@ -361,10 +591,24 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
 
 bool ecouter_les_signaux() {
   if (pipe2(reveil, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  // The processes that the program leaves come back to the checker, which kills them.
+  recueilleur = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
   struct sigaction action {};
   action.sa_handler = signale;
   sigemptyset(&action.sa_mask);
-  for (const int s : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  sigaction(SIGCHLD, &action, nullptr);
+  // A signal that the checker was started with ignored stays ignored, as a shell's `nohup` or
+  // `trap '' INT` wants.
+  for (const int s : signaux_de_fin) {
+    struct sigaction avant {};
+    if (sigaction(s, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN) sigaction(s, &action, nullptr);
+  }
+  suspension.sa_handler = suspendre;
+  sigemptyset(&suspension.sa_mask);
+  for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    struct sigaction avant {};
+    if (sigaction(s, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN) sigaction(s, &suspension, nullptr);
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
-// One run of a program on one case, contained: a fresh folder, its own process group, bounds on
-// time, output and file size, and the conversation of prompts and answers.
+// One run of a program on one case, contained: a fresh folder, a session of its own whose every
+// process dies with the case, bounds on time, output, file size, memory and processes, and the
+// conversation of prompts and answers.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,8 @@ struct Execution {
   int signal = 0;
   bool delai = false;    // stopped at the time limit
   bool deborde = false;  // stopped for writing too much
+  int arret = 0;         // the signal that stopped it (SIGSTOP), after which it was killed
+  int restes = 0;        // the processes it left running outside its group when it ended, killed since
   std::optional<std::string> invite;  // the prompt still awaited when the run was stopped
   std::string ecrit_depuis;  // what the program wrote since its start or its last answer, when stopped so
   bool premiere_invite = false;  // the awaited prompt was the first one
@@ -39,12 +42,13 @@ struct Lanceur {
 };
 
 // Runs `programme` on `cas` in a fresh folder, as `argv0`, and reports what it showed; an
-// interruption of the checker stops it and throws.
+// interruption of the checker stops it, removes its folder and throws. Whatever the program
+// started is killed before this returns.
 Execution executer(const std::filesystem::path& programme, const std::string& argv0, const Cas& cas,
                    const Lanceur& lanceur);
 
 // The signal that interrupted the checker, or 0. The handlers are installed by `ecouter_les_signaux`,
-// false when they could not be.
+// false when they could not be; it makes the checker the subreaper of what its runs start.
 extern volatile std::sig_atomic_t interruption;
 bool ecouter_les_signaux();
 

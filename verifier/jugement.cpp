@@ -209,6 +209,9 @@ std::vector<std::string_view> lignes_de(std::string_view s) {
   return l;
 }
 
+// The bytes of a line that a report shows at most, about two lines of a terminal.
+constexpr std::size_t largeur = 160;
+
 // Where line `n` of `l` starts, in bytes.
 std::size_t debut_de_ligne(const std::vector<std::string_view>& l, std::size_t n) {
   std::size_t octets = 0;
@@ -270,11 +273,31 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
     premiere = ligne > 3 ? ligne - 3 : 0;
     derniere = ligne + 1;
   }
-  // The lines shown, and where they start in the whole text.
+  // The lines shown, and where they start in the whole text; a long line cut around the first
+  // difference's byte, or to its beginning, what is left out marked, and the line's length said.
+  const std::size_t colonne_octet = octet - depuis;
   auto extrait = [&](const std::vector<std::string_view>& l) {
-    std::string texte;
-    for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) texte.append(l[i]);
-    return bloc(texte, debut_de_ligne(l, premiere));
+    std::string texte, notes;
+    for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) {
+      const std::string_view entiere = l[i];
+      const bool fin = entiere.ends_with('\n');
+      const std::string_view sans = entiere.substr(0, entiere.size() - (fin ? 1 : 0));
+      if (sans.size() <= largeur) {
+        texte.append(entiere);
+        continue;
+      }
+      std::size_t depart = i + 1 == ligne && colonne_octet > largeur / 3 ? colonne_octet - largeur / 3 : 0;
+      depart = std::min(depart, sans.size() - largeur);
+      std::size_t bout = depart + largeur;
+      // Not inside a character: its continuation bytes go with it.
+      while (depart > 0 && (static_cast<unsigned char>(sans[depart]) & 0xC0) == 0x80) --depart;
+      while (bout < sans.size() && (static_cast<unsigned char>(sans[bout]) & 0xC0) == 0x80) ++bout;
+      texte += (depart > 0 ? "…" : "") + std::string(sans.substr(depart, bout - depart)) + (bout < sans.size() ? "…" : "") +
+               (fin ? "\n" : "");
+      notes += "    (ligne " + std::to_string(i + 1) + " : " + std::to_string(sans.size()) + " octets, montrée de l'octet " +
+               std::to_string(depart + 1) + " à l'octet " + std::to_string(bout) + ")\n";
+    }
+    return bloc(texte, debut_de_ligne(l, premiere)) + notes;
   };
   std::string details;
   const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
@@ -374,6 +397,26 @@ void juger_le_disque_plein(const Execution& attendu, const Execution& obtenu, Ju
     ajouter(jugement, difference("la sortie d'erreur", attendu.erreur, obtenu.erreur));
 }
 
+// The motif of a judgement: its sentences with each number as #, and what the output has at its
+// first difference, up to eight bytes on the line, on both sides.
+std::string motif(const std::vector<std::string>& fautes, std::string_view attendu, std::string_view obtenu) {
+  std::string m;
+  for (const auto& f : fautes) {
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (f[i] < '0' || f[i] > '9') m += f[i];
+      else if (m.empty() || m.back() != '#') m += '#';
+    m += '\n';
+  }
+  if (attendu == obtenu) return m;
+  std::size_t octet = 0;
+  while (octet < attendu.size() && octet < obtenu.size() && attendu[octet] == obtenu[octet]) ++octet;
+  for (const std::string_view texte : {attendu, obtenu}) {
+    const std::string_view suite = texte.substr(octet, 8);
+    m += std::string(suite.substr(0, suite.find('\n'))) + '\n';
+  }
+  return m;
+}
+
 }  // namespace
 
 std::string incident(const Execution& ex, const Lanceur& lanceur) {
@@ -383,12 +426,24 @@ std::string incident(const Execution& ex, const Lanceur& lanceur) {
     return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai +
            " : le programme attend sa réponse sans l'avoir affichée (fflush(stdout) avant de lire ?)";
   // Another prompt than the awaited one, or the right one unfinished: what came is shown.
-  if (ex.invite)
-    return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai + " : le programme a écrit " +
-           cite(ex.ecrit_depuis) + (ex.premiere_invite ? " depuis son départ" : " depuis la réponse précédente") + ", puis plus rien";
+  // Of a long text, its end, which the prompt was awaited after.
+  if (ex.invite) {
+    const std::string& ecrit = ex.ecrit_depuis;
+    const std::string vu = ecrit.size() <= largeur
+                               ? cite(ecrit)
+                               : "« …" + lisible(std::string_view(ecrit).substr(ecrit.size() - largeur), true) + " » (" +
+                                     std::to_string(ecrit.size()) + " octets)";
+    return "l'invite " + cite(*ex.invite) + " n'est pas apparue en " + delai + " : le programme a écrit " + vu +
+           (ex.premiere_invite ? " depuis son départ" : " depuis la réponse précédente") + ", puis plus rien";
+  }
   if (ex.delai) return "le programme ne s'est pas terminé en " + delai;
   if (ex.deborde) return "le programme a écrit plus de 1 Mio : il a été arrêté";
+  if (ex.arret != 0)
+    return "le programme s'est arrêté (signal " + nom_du_signal(ex.arret) + ") au lieu de se terminer : il a été tué";
   if (ex.signal != 0) return "le programme a été tué par le signal " + nom_du_signal(ex.signal);
+  if (ex.restes != 0)
+    return "le programme a laissé " + std::to_string(ex.restes) + " processus en marche après sa fin : " +
+           (ex.restes > 1 ? "ils ont été tués" : "il a été tué");
   return {};
 }
 
@@ -396,13 +451,15 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
   Jugement jugement;
   if (const std::string faute = incident(obtenu, lanceur); !faute.empty()) {
     jugement.fautes.push_back(faute);
+    jugement.motif = motif(jugement.fautes, "", "");
     // What a program killed or stopped wrote before it, the last lines of a long output: where it
     // had got to.
-    if (obtenu.signal != 0 || obtenu.delai) jugement.details = "  sortie avant l'arrêt" + fin_de(obtenu.sortie);
+    if (obtenu.signal != 0 || obtenu.delai || obtenu.arret != 0) jugement.details = "  sortie avant l'arrêt" + fin_de(obtenu.sortie);
     return jugement;
   }
   if (cas.disque_plein) {
     juger_le_disque_plein(attendu, obtenu, jugement);
+    jugement.motif = motif(jugement.fautes, attendu.erreur, obtenu.erreur);
     return jugement;
   }
   const std::string sortie = cas.sortie.value_or(attendu.sortie);
@@ -421,9 +478,11 @@ Jugement juger(const Cas& cas, const Execution& attendu, const Execution& obtenu
       jugement.fautes.push_back("le fichier " + nom + " a " + texte);
     }
   }
-  for (const auto& [nom, contenu] : cas.fichiers)
-    if (std::none_of(cas.resultats.begin(), cas.resultats.end(), [&](const auto& r) { return r.first == nom; }))
-      juger_le_lu(nom, contenu, laisse(obtenu, nom), jugement);
+  // Not a structured binding, which a lambda of clang before 16 cannot capture.
+  for (const auto& fichier : cas.fichiers)
+    if (std::none_of(cas.resultats.begin(), cas.resultats.end(), [&](const auto& r) { return r.first == fichier.first; }))
+      juger_le_lu(fichier.first, fichier.second, laisse(obtenu, fichier.first), jugement);
+  jugement.motif = motif(jugement.fautes, sortie, obtenu.sortie);
   return jugement;
 }
 

@@ -13,6 +13,9 @@ namespace verificateur {
 struct Jugement {
   std::vector<std::string> fautes;
   std::string details;
+  // The faults without what differs from case to case (line, column, amounts), and the bytes at
+  // the output's first difference: two cases of the same motif fail the same way.
+  std::string motif;
 };
 
 // What went wrong with a run on its own, whatever was expected; empty when it ended normally.

@@ -11,8 +11,10 @@
 // error, a case file it cannot read, a model missing or failing its own case).
 //
 // This file holds the command line and the run of a table; the case format is in cas.cpp, a
-// contained run in execution.cpp, the judging and the report in jugement.cpp.
+// contained run in execution.cpp, the judging and the report in jugement.cpp, the record of the
+// exercises passed in bilan.cpp.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,13 +29,18 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bilan.hpp"
 #include "cas.hpp"
 #include "execution.hpp"
 #include "jugement.hpp"
@@ -58,30 +65,35 @@ namespace fs = std::filesystem;
 constexpr int essais_hasard = 10;
 
 // The eighteen programs: the exact name, which names the case file, and the ASCII name that
-// Debian installs in PATH.
+// Debian installs in PATH. In the guide's order of study, which --bilan follows.
 struct Programme {
   const char* nom;
   const char* ascii;
 };
 constexpr Programme programmes[] = {
-    {"Singletons", "Singletons"},   {"Remplissage", "Remplissage"}, {"Feston", "Feston"},
-    {"Découpage", "Decoupage"},     {"Monnaie", "Monnaie"},         {"Foulées", "Foulees"},
-    {"Affluence", "Affluence"},     {"doubleur", "doubleur"},       {"telescopage", "telescopage"},
-    {"quillard", "quillard"},       {"numérotation", "numerotation"}, {"Challenger", "Challenger"},
-    {"envers", "envers"},           {"Variété", "Variete"},         {"Debordement", "Debordement"},
-    {"Extrémités", "Extremites"},   {"Poussière", "Poussiere"},     {"Flopée", "Flopee"},
+    {"Variété", "Variete"},         {"Poussière", "Poussiere"},     {"Extrémités", "Extremites"},
+    {"Flopée", "Flopee"},           {"Debordement", "Debordement"}, {"doubleur", "doubleur"},
+    {"Foulées", "Foulees"},         {"Affluence", "Affluence"},     {"Monnaie", "Monnaie"},
+    {"telescopage", "telescopage"}, {"Remplissage", "Remplissage"}, {"Feston", "Feston"},
+    {"Singletons", "Singletons"},   {"Découpage", "Decoupage"},     {"envers", "envers"},
+    {"numérotation", "numerotation"}, {"Challenger", "Challenger"}, {"quillard", "quillard"},
 };
 
 const char* usage =
-    "usage : programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--modeles DOSSIER]\n"
-    "                                    [--delai SECONDES] [--emulateur MOT]...\n"
+    "usage : programmes-console-verifier [--exercice N] [--cas FICHIER] [--donnees DOSSIER]\n"
+    "                                    [--modeles DOSSIER] [--delai SECONDES] [--emulateur MOT]...\n"
     "                                    [--emulateur-argv0 OPTION] [--graine N] PROGRAMME EXÉCUTABLE\n"
     "        programmes-console-verifier [--exercice N] [--donnees DOSSIER] [--graine N] --tirages PROGRAMME\n"
+    "        programmes-console-verifier --exercice N [--indice N] PROGRAMME\n"
+    "        programmes-console-verifier --bilan\n"
     "        programmes-console-verifier --aide\n";
 
 struct Options {
   bool aide = false;
+  bool bilan = false;
   std::optional<int> exercice;
+  fs::path cas;  // a case file of one's own, instead of the program's table
+  std::optional<int> indice;
   fs::path donnees, modeles;
   Lanceur lanceur;
   std::uint64_t graine = graine_par_defaut;
@@ -110,6 +122,9 @@ Options options(int argc, char** argv) {
     };
     if (a == "--aide" || a == "--help") o.aide = true;
     else if (a == "--exercice") o.exercice = nombre(99);
+    else if (a == "--cas") o.cas = valeur();
+    else if (a == "--indice") o.indice = nombre(99);
+    else if (a == "--bilan") o.bilan = true;
     else if (a == "--donnees") o.donnees = valeur();
     else if (a == "--modeles") o.modeles = valeur();
     else if (a == "--delai") o.lanceur.delai = std::chrono::seconds(nombre(3600));
@@ -129,11 +144,19 @@ Options options(int argc, char** argv) {
     } else if (a.size() > 1 && a[0] == '-') throw Impossible{"option inconnue : " + a + "\n" + usage};
     else restes.push_back(a);
   }
-  if (!o.aide && restes.size() != (o.tirages ? 1 : 2))
-    throw Impossible{std::string(o.tirages ? "il faut un programme\n" : "il faut un programme et un exécutable\n") + usage};
   if (o.aide) return o;
-  o.programme = restes[0];
-  if (!o.tirages) o.executable = restes[1];
+  if (o.indice && !o.exercice) throw Impossible{"l'option --indice va avec --exercice N\n" + std::string(usage)};
+  // The record alone; the drawn cases, an exercise's statement or hint, without an executable;
+  // else a check.
+  const std::size_t attendus = o.bilan ? 0 : o.tirages || (o.exercice && (o.indice || restes.size() == 1)) ? 1 : 2;
+  if (restes.size() != attendus) {
+    const char* const manque = attendus == 0 ? "--bilan se passe de programme et d'exécutable\n"
+                               : attendus == 1 ? "il faut un programme\n"
+                                               : "il faut un programme et un exécutable\n";
+    throw Impossible{manque + std::string(usage)};
+  }
+  if (attendus > 0) o.programme = restes[0];
+  if (attendus > 1) o.executable = restes[1];
   return o;
 }
 
@@ -174,15 +197,24 @@ fs::path fichier_d_exercice(const fs::path& donnees, const Programme& programme,
   return donnees / "exercices" / (std::string(programme.nom) + "-" + std::to_string(numero) + ".cas");
 }
 
-// The program's case file, or its exercise's; an exercise that is not there is said with those
-// that are, so that a typing mistake shows the way.
-fs::path fichier_de_cas(const Options& o, const Programme& programme) {
+// The folder of the case files: the one given, else the one beside the checker, else the
+// installed one.
+fs::path dossier_des_donnees(const Options& o) {
   std::error_code ignore;
   fs::path donnees = o.donnees;
   if (donnees.empty()) {
     donnees = pres_de_moi("../share/programmes-console");
     if (donnees.empty() || !fs::is_directory(donnees / "cas", ignore)) donnees = VERIFIER_DONNEES;
   }
+  return donnees;
+}
+
+// The program's case file, or its exercise's; an exercise that is not there is said with those
+// that are, so that a typing mistake shows the way.
+fs::path fichier_de_cas(const Options& o, const Programme& programme) {
+  if (!o.cas.empty()) return o.cas;
+  std::error_code ignore;
+  const fs::path donnees = dossier_des_donnees(o);
   if (!o.exercice) return donnees / "cas" / (std::string(programme.nom) + ".cas");
   const fs::path fichier = fichier_d_exercice(donnees, programme, *o.exercice);
   if (fs::exists(fichier, ignore)) return fichier;
@@ -206,7 +238,7 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
     return {};
   }
   // The drawn cases and, in a program's own table, the full disk are the model's too.
-  if (laisse == table.cas.end() && table.tirages.empty() && o.exercice) return {};
+  if (laisse == table.cas.end() && table.tirages.empty() && (o.exercice || !o.cas.empty())) return {};
   std::error_code ignore;
   fs::path dossier = o.modeles;
   if (dossier.empty()) {
@@ -219,12 +251,89 @@ fs::path trouver_modele(const Options& o, const Programme& programme, const Tabl
   throw Impossible{"le modèle " + std::string(programme.nom) + " est introuvable dans " + dossier.string() + " (--modeles DOSSIER)"};
 }
 
+// "d'envers", "d'Affluence": French elides the preposition before a vowel.
+std::string de(const char* nom) {
+  const bool voyelle = std::string_view("AEIOUaeiou").find(nom[0]) != std::string_view::npos;
+  return (voyelle ? "d'" : "de ") + std::string(nom);
+}
+
+// The level of an exercise as stars, " (★★)"; nothing when its file gives none.
+std::string etoiles(int niveau) {
+  std::string s;
+  for (int i = 0; i < niveau; ++i) s += "★";
+  return niveau == 0 ? "" : " (" + s + ")";
+}
+
 void montrer_enonce(int exercice, const Programme& programme, const Table& table) {
-  // "d'envers", "d'Affluence": French elides the preposition before a vowel.
-  const bool voyelle = std::string_view("AEIOUaeiou").find(programme.nom[0]) != std::string_view::npos;
-  std::printf("Exercice %d %s%s :\n", exercice, voyelle ? "d'" : "de ", programme.nom);
+  std::printf("Exercice %d %s%s :\n", exercice, de(programme.nom).c_str(), etoiles(table.niveau).c_str());
   for (const auto& l : table.enonce) std::printf("  %s\n", l.c_str());
   std::printf("\n");
+}
+
+// Where an executable reads the score file, when that is a fixed place (the installed Challenger
+// is built so): empty when it names the one of its working folder, or none that can be seen.
+std::string lieu_des_scores(const fs::path& executable) {
+  std::ifstream flux(executable, std::ios::binary);
+  const std::string octets((std::istreambuf_iterator<char>(flux)), {});
+  constexpr std::string_view nom = "/Fichiers/top10";
+  for (std::size_t i = octets.find(nom); i != std::string::npos; i = octets.find(nom, i + 1)) {
+    const std::size_t debut = octets.find_last_of('\0', i) + 1;
+    const std::string chemin = octets.substr(debut, i - debut + nom.size());
+    if (chemin.starts_with('/')) return chemin;
+  }
+  return {};
+}
+
+// Hint N of an exercise; asking past the last one says how many there are.
+int montrer_indice(int exercice, int numero, const Programme& programme, const Table& table) {
+  const std::string nom = "l'exercice " + std::to_string(exercice) + " " + de(programme.nom);
+  const auto compte = static_cast<int>(table.indices.size());
+  if (numero > compte)
+    throw Impossible{compte == 0 ? nom + " n'a pas d'indice"
+                                 : nom + " a " + std::to_string(compte) + (compte > 1 ? " indices" : " indice") +
+                                       ", pas " + std::to_string(numero)};
+  std::printf("Indice %d sur %d de %s :\n  %s\n", numero, compte, nom.c_str(), table.indices[numero - 1].c_str());
+  vider_le_rapport();
+  return 0;
+}
+
+// Every exercise in the order of study (the programs' order, then by level and number), each
+// said passed or not from the record, then the first one not passed.
+int montrer_bilan(const Options& o) {
+  const fs::path donnees = dossier_des_donnees(o);
+  const std::set<std::string> reussis = exercices_reussis();
+  struct Ligne {
+    std::string exercice;
+    int niveau, numero;
+    const Programme* programme;
+  };
+  std::vector<Ligne> lignes;
+  std::error_code ignore;
+  for (const auto& p : programmes) {
+    std::vector<Ligne> siens;
+    for (int n = 1; n <= 99; ++n) {
+      const fs::path fichier = fichier_d_exercice(donnees, p, n);
+      if (fs::exists(fichier, ignore)) siens.push_back({std::string(p.nom) + " " + std::to_string(n), lire_table(fichier).niveau, n, &p});
+    }
+    std::stable_sort(siens.begin(), siens.end(), [](const Ligne& a, const Ligne& b) { return a.niveau < b.niveau; });
+    lignes.insert(lignes.end(), siens.begin(), siens.end());
+  }
+  int faits = 0;
+  const Ligne* suivant = nullptr;
+  for (const auto& l : lignes) {
+    if (reussis.contains(l.exercice)) ++faits;
+    else if (suivant == nullptr) suivant = &l;
+  }
+  std::printf("Exercices réussis : %d sur %zu\n", faits, lignes.size());
+  for (const auto& l : lignes)
+    std::printf("  %s  %s%s\n", reussis.contains(l.exercice) ? "réussi " : "à faire", l.exercice.c_str(), etoiles(l.niveau).c_str());
+  if (suivant != nullptr)
+    std::printf("Le suivant : %s%s, que donne programmes-console-verifier --exercice %d %s\n", suivant->exercice.c_str(),
+                etoiles(suivant->niveau).c_str(), suivant->numero, suivant->programme->ascii);
+  else if (!lignes.empty())
+    std::printf("Tous les exercices sont réussis.\n");
+  vider_le_rapport();
+  return 0;
 }
 
 // The model's run of a case, when the case leaves something to it, and the learner's.
@@ -235,15 +344,18 @@ std::pair<Execution, Execution> executer_cas(const fs::path& modele, const fs::p
     const std::time_t avant = std::time(nullptr);
     if (!tout_ecrit(cas) && !modele.empty()) attendu = executer(modele, argv0, cas, lanceur);
     obtenu = executer(executable, argv0, cas, lanceur);
-    // Two runs of a random program draw the same values only within one second of the clock.
-    if (!cas.hasard || obtenu.sortie == attendu.sortie || std::time(nullptr) == avant || essai + 1 == essais_hasard)
+    // Two runs of a random program draw the same values only within one second of the clock; a
+    // run that did not end by itself (a time limit, a signal) would do the same again.
+    const bool normales = incident(obtenu, lanceur).empty() && (tout_ecrit(cas) || incident(attendu, lanceur).empty());
+    if (!cas.hasard || !normales || obtenu.sortie == attendu.sortie || std::time(nullptr) == avant ||
+        essai + 1 == essais_hasard)
       return {attendu, obtenu};
   }
 }
 
 // One check: the model, the learner's executable and how they run, and the count of the cases.
 struct Verification {
-  fs::path modele, executable, fichier;
+  fs::path modele, executable, donne, fichier;  // donne: the executable as the command line names it
   std::string argv0;
   Lanceur lanceur;
   int reussis = 0, echoues = 0;
@@ -261,7 +373,13 @@ struct Essai {
 // Nothing when the model fails its own case, which gives nothing to compare with: the checker's
 // fault, said at once.
 std::optional<Essai> essayer(Verification& v, const Cas& c) {
+  // A signal that came while the report was written ends the check before the next case.
+  if (interruption != 0) throw Impossible{"interrompu"};
   auto [attendu, obtenu] = executer_cas(v.modele, v.executable, v.argv0, c, v.lanceur);
+  // A file that the system cannot start is no program: nothing can be judged (under an
+  // emulator, the emulator starts and says so itself).
+  if (!obtenu.lancement.empty())
+    throw Impossible{"« " + v.donne.string() + " » n'a pas pu être lancé : " + obtenu.lancement};
   if (const std::string faute = tout_ecrit(c) || v.modele.empty() ? "" : incident(attendu, v.lanceur); !faute.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "programmes-console-verifier: le modèle %s échoue au cas %s (%s:%d) : %s\n",
@@ -367,12 +485,49 @@ void montrer_tirages(const Table& table, std::uint64_t graine) {
     throw Impossible{"écriture impossible : " + std::string(std::strerror(errno))};
 }
 
+// How many cases failing the same way are reported whole; the others are said in one line.
+constexpr std::size_t montres_pareils = 3;
+
+// The cases that fail as those already reported do: said once, at the end, with their number.
+struct Pareils {
+  std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> par_motif;  // shown, the others
+  std::vector<std::string> ordre;  // the motifs, in the order of their first case
+
+  // Whether the case is to be reported whole.
+  bool montrer(const Cas& cas, const Jugement& jugement) {
+    auto [ou, nouveau] = par_motif.try_emplace(jugement.motif);
+    if (nouveau) ordre.push_back(jugement.motif);
+    auto& [montres, autres] = ou->second;
+    (montres.size() < montres_pareils ? montres : autres).push_back(cas.nom);
+    return autres.empty();
+  }
+
+  void dire() const {
+    for (const auto& m : ordre) {
+      const auto& [montres, autres] = par_motif.at(m);
+      if (autres.empty()) continue;
+      std::string noms;
+      for (const auto& n : autres) noms += (noms.empty() ? "" : ", ") + n;
+      std::printf("%zu autre%s cas échoue%s de la même façon que %s : %s\n", autres.size(), autres.size() > 1 ? "s" : "",
+                  autres.size() > 1 ? "nt" : "", montres.front().c_str(), noms.c_str());
+    }
+  }
+};
+
 // Runs the whole table and writes the report; the exit status.
 int verifier(const Options& o) {
+  if (o.bilan) return montrer_bilan(o);
   const Programme& programme = trouver_programme(o.programme);
-  const fs::path executable = o.tirages ? fs::path() : trouver_executable(o.executable);
   const fs::path fichier = fichier_de_cas(o, programme);
   const Table table = lire_table(fichier);
+  if (o.indice) return montrer_indice(*o.exercice, *o.indice, programme, table);
+  // The statement alone, to read before anything is written.
+  if (!o.tirages && o.executable.empty()) {
+    montrer_enonce(*o.exercice, programme, table);
+    vider_le_rapport();
+    return 0;
+  }
+  const fs::path executable = o.tirages ? fs::path() : trouver_executable(o.executable);
   // The model judges a drawn case; an exercise changes what the model does.
   if (o.exercice && !table.tirages.empty())
     throw Impossible{fichier.string() + ":" + std::to_string(table.tirages[0].ligne) + " : un exercice n'a pas de tirage, le modèle n'en est pas la solution"};
@@ -380,26 +535,37 @@ int verifier(const Options& o) {
     montrer_tirages(table, o.graine);
     return 0;
   }
-  Verification v{trouver_modele(o, programme, table, fichier), executable, fichier,
+  Verification v{trouver_modele(o, programme, table, fichier), executable, o.executable, fichier,
                  // Both runs see the same argv[0], as a learner types it in their folder.
                  std::string("./") + programme.nom, o.lanceur};
+  if (std::string_view(programme.nom) == "Challenger")
+    if (const std::string lieu = lieu_des_scores(executable); !lieu.empty())
+      throw Impossible{"cet exécutable lit le fichier des scores à une place fixe, " + lieu +
+                       ", et non celui que chaque cas prépare dans son dossier (le Challenger installé est ainsi) : "
+                       "vérifiez une copie compilée seule, qui lit Fichiers/top10 de son dossier de travail"};
   if (o.exercice) montrer_enonce(*o.exercice, programme, table);
-  // Every program says a lost output: in its own table, one case that writes something is run
-  // again on a full disk.
+  // Every program says a lost output: in its own table (not an exercise's, nor a file of one's
+  // own), one case that writes something is run again on a full disk.
   std::optional<Cas> plein;
+  Pareils pareils;
   for (const auto& c : table.cas) {
     auto vu = essayer(v, c);
     if (!vu) continue;
     // Not from a case that the program did not end in time: it would wait as long again.
-    if (!o.exercice && !plein && !vu->delai) plein = disque_plein(c, vu->attendu);
-    if (!vu->jugement.fautes.empty()) rapporter(c, vu->jugement);
+    if (!o.exercice && o.cas.empty() && !plein && !vu->delai) plein = disque_plein(c, vu->attendu);
+    if (!vu->jugement.fautes.empty() && pareils.montrer(c, vu->jugement)) rapporter(c, vu->jugement);
   }
   if (plein)
-    if (auto vu = essayer(v, *plein); vu && !vu->jugement.fautes.empty()) rapporter(*plein, vu->jugement);
+    if (auto vu = essayer(v, *plein); vu && !vu->jugement.fautes.empty() && pareils.montrer(*plein, vu->jugement))
+      rapporter(*plein, vu->jugement);
+  pareils.dire();
   tirer_les_cas(v, table, o.graine);
+  if (interruption != 0) throw Impossible{"interrompu"};
   std::printf("%d cas réussi%s, %d échoué%s\n", v.reussis, v.reussis > 1 ? "s" : "", v.echoues, v.echoues > 1 ? "s" : "");
   vider_le_rapport();
   if (v.modele_en_faute) return 2;
+  // A record that cannot be written loses the record alone, not the verdict.
+  if (o.exercice && v.echoues == 0) noter_reussite(std::string(programme.nom) + " " + std::to_string(*o.exercice));
   return v.echoues == 0 ? 0 : 1;
 }
 
@@ -410,9 +576,18 @@ int verifier(const Options& o) {
 int main(int argc, char** argv) {
   using verificateur::Impossible;
   // A standard descriptor closed when the checker starts would be taken by one of its pipes,
-  // which the child's dup2 onto the same number would then leave closed at the exec.
+  // which the child's dup2 onto the same number would then leave closed at the exec. Without its
+  // standard output, no report can be written: said before anything runs.
+  bool sans_sortie = false;
   for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
+    if (fcntl(fd, F_GETFD) < 0) {
+      if (open("/dev/null", O_RDWR) != fd) return 2;
+      sans_sortie = sans_sortie || fd == STDOUT_FILENO;
+    }
+  if (sans_sortie) {
+    std::fputs("programmes-console-verifier: la sortie standard est fermée : le rapport ne peut pas être écrit\n", stderr);
+    return 2;
+  }
   // The system's reasons in the user's language and characters; the programs run in the C locale
   // all the same.
   std::setlocale(LC_CTYPE, "");
@@ -433,7 +608,10 @@ int main(int argc, char** argv) {
     return verificateur::verifier(o);
   } catch (const Impossible& i) {
     std::fflush(stdout);
+    // The checker ends by the signal that interrupted it, without leaving a core file.
     if (verificateur::interruption != 0) {
+      const rlimit coeur{0, 0};
+      setrlimit(RLIMIT_CORE, &coeur);
       signal(verificateur::interruption, SIG_DFL);
       raise(verificateur::interruption);
     }
