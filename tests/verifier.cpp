@@ -657,6 +657,12 @@ INSTANTIATE_TEST_SUITE_P(Hostiles, Containment, testing::ValuesIn(std::vector<Co
   // A child of another group, deaf to SIGTERM, SIGHUP and SIGINT.
   {"deaf_child", {"sourd", "PIDS"}, "fini\\n",
    "échec a : le programme a laissé 1 processus en marche après sa fin : il a été tué"},
+  // A folder filled past what a case may hold, by the number of its files or by their bytes: the
+  // program is stopped there, not at the time limit.
+  {"many_files", {"fichiers", "PIDS"}, "fini\\n",
+   "échec a : le programme a mis plus de 64 Mio ou plus de 1024 fichiers dans son dossier : il a été arrêté"},
+  {"large_files", {"octets", "PIDS"}, "fini\\n",
+   "échec a : le programme a mis plus de 64 Mio ou plus de 1024 fichiers dans son dossier : il a été arrêté"},
   // Twenty children of its group, waiting.
   {"forks", {"forks", "PIDS", "20"}, "0\\n", "échec a : la sortie diffère à la ligne 1, colonne 1 (octet 1)"},
 }), [](const testing::TestParamInfo<Contained>& p) { return std::string(p.param.name); });

@@ -44,6 +44,13 @@ using Horloge = std::chrono::steady_clock;
 constexpr std::size_t plafond_sortie = 1 << 20;
 // The largest file a run may write (RLIMIT_FSIZE): past it the kernel stops the program.
 constexpr rlim_t plafond_fichier = 8 << 20;
+// What the case's folder may hold in all, its files and their number: past either the program is
+// stopped, as for an output too long. The largest a case of the suite leaves is quillard's copy
+// of a little more than 1 MiB.
+constexpr std::uintmax_t plafond_dossier = std::uintmax_t{64} << 20;
+constexpr std::size_t plafond_entrees = 1024;
+// How often the folder is measured while the program runs.
+constexpr std::chrono::milliseconds releve_du_dossier{200};
 // The address space of a run (RLIMIT_AS): a hundred times what the suite's programs map, so that
 // only a runaway allocation reaches it and not the whole machine's memory.
 constexpr rlim_t plafond_memoire = rlim_t{1} << 31;
@@ -493,13 +500,30 @@ int ou_en_est(pid_t pid) {
   return info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED ? info.si_status : -1;
 }
 
+// Whether the program has put more in its folder than a case may hold.
+bool dossier_trop_plein(const fs::path& dossier) {
+  std::error_code erreur;
+  std::uintmax_t octets = 0;
+  std::size_t entrees = 0;
+  for (fs::recursive_directory_iterator it(dossier, fs::directory_options::skip_permission_denied, erreur), fin;
+       !erreur && it != fin; it.increment(erreur)) {
+    if (++entrees > plafond_entrees) return true;
+    std::error_code ignore;
+    if (it->symlink_status(ignore).type() != fs::file_type::regular) continue;
+    if (const auto taille = it->file_size(ignore); !ignore) octets += taille;
+    if (octets > plafond_dossier) return true;
+  }
+  return false;
+}
+
 // Gives the input and the answers, and reads both outputs, until the program has ended and closed
 // them, or a bound stops it.
-void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, Execution& ex) {
+void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, const fs::path& dossier, Execution& ex) {
   Conversation c{cas.entree};
   // The limit moves on by the time the checker spends suspended, during which the program is too.
   const int suspendu_au_depart = suspendu_ms;
   const auto limite = Horloge::now() + lanceur.delai;
+  auto releve = Horloge::now() + releve_du_dossier;
   for (;;) {
     if (avancer(c, cas, p, ex)) continue;
     if (p.termine && p.sortie < 0 && p.erreur < 0) return;
@@ -523,13 +547,20 @@ void converser(Demarre& p, const Cas& cas, const Lanceur& lanceur, Execution& ex
                      {p.erreur, POLLIN, 0},
                      {!c.attend && c.donnes < c.a_donner.size() ? p.entree : -1, POLLOUT, 0},
                      {reveil[0], POLLIN, 0}};
-    if (poll(fds, 4, static_cast<int>(std::min<long long>(reste, 60000))) < 0 && errno != EINTR)
+    if (poll(fds, 4, static_cast<int>(std::min<long long>(reste, releve_du_dossier.count()))) < 0 && errno != EINTR)
       throw Impossible{"poll : " + std::string(std::strerror(errno))};
     recevoir(fds[0], p.sortie, ex.sortie);
     recevoir(fds[1], p.erreur, ex.erreur);
     if (ex.sortie.size() + ex.erreur.size() > plafond_sortie) {
       ex.deborde = true;
       return;
+    }
+    if (Horloge::now() >= releve) {
+      if (dossier_trop_plein(dossier)) {
+        ex.encombre = true;
+        return;
+      }
+      releve = Horloge::now() + releve_du_dossier;
     }
     if (fds[2].fd >= 0 && fds[2].revents != 0) donner(c, cas, p.entree);
     if (fds[3].revents != 0) vider_reveil();
@@ -556,7 +587,7 @@ void recueillir(Demarre& p, const Cas& cas, const fs::path& dossier, Execution& 
   if (read(p.echec, &raison, sizeof raison) == static_cast<ssize_t>(sizeof raison))
     ex.lancement = std::strerror(raison);
   fermer(p.echec);
-  if (!ex.delai && !ex.deborde && ex.arret == 0) {
+  if (!ex.delai && !ex.deborde && !ex.encombre && ex.arret == 0) {
     if (WIFEXITED(p.etat)) ex.statut = WEXITSTATUS(p.etat);
     else if (WIFSIGNALED(p.etat)) ex.signal = WTERMSIG(p.etat);
   }
@@ -584,7 +615,7 @@ Execution executer(const fs::path& programme, const std::string& argv0, const Ca
   Demarre p = lancer(commande(programme, argv0, cas, lanceur), dossier.chemin(), cas.disque_plein,
                      bornes(programme, lanceur));
   Execution ex;
-  converser(p, cas, lanceur, ex);
+  converser(p, cas, lanceur, dossier.chemin(), ex);
   recueillir(p, cas, dossier.chemin(), ex);
   return ex;
 }

@@ -23,6 +23,7 @@ struct Execution {
   int signal = 0;
   bool delai = false;    // stopped at the time limit
   bool deborde = false;  // stopped for writing too much
+  bool encombre = false;  // stopped for filling its folder past its bound
   int arret = 0;         // the signal that stopped it (SIGSTOP), after which it was killed
   int restes = 0;        // the processes it left running outside its group when it ended, killed since
   std::optional<std::string> invite;  // the prompt still awaited when the run was stopped

@@ -438,6 +438,7 @@ std::string incident(const Execution& ex, const Lanceur& lanceur) {
   }
   if (ex.delai) return "le programme ne s'est pas terminé en " + delai;
   if (ex.deborde) return "le programme a écrit plus de 1 Mio : il a été arrêté";
+  if (ex.encombre) return "le programme a mis plus de 64 Mio ou plus de 1024 fichiers dans son dossier : il a été arrêté";
   if (ex.arret != 0)
     return "le programme s'est arrêté (signal " + nom_du_signal(ex.arret) + ") au lieu de se terminer : il a été tué";
   if (ex.signal != 0) return "le programme a été tué par le signal " + nom_du_signal(ex.signal);

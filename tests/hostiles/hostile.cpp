@@ -75,6 +75,20 @@ int main(int argc, char** argv) {
     std::puts("fini");
     return 0;
   }
+  if (quoi == "fichiers" || quoi == "octets") {
+    // More files than a case's folder may hold, or ten files each under the file-size bound and
+    // 70 MiB in all; then a wait that only the checker ends.
+    noter(fichier, std::to_string(getpid()) + "\n");
+    const bool octets = quoi == "octets";
+    for (int i = 0; i < (octets ? 10 : 2000); ++i) {
+      char nom[16];
+      std::snprintf(nom, sizeof nom, "f%d", i);
+      const int fd = open(nom, O_WRONLY | O_CREAT, 0600);
+      if (fd < 0 || (octets && ftruncate(fd, 7 << 20) != 0)) std::exit(3);
+      close(fd);
+    }
+    attendre();
+  }
   if (quoi == "arret") {
     std::puts("fini");
     std::fflush(stdout);
