@@ -691,15 +691,21 @@ TEST(Containment, ALongLine) {
 }
 
 // A program that forks as long as it may is bounded; root has no such bound (the kernel applies
-// none to it), and neither has a program started by an emulator, whose own threads count.
+// none to it), and neither has a program started by an emulator, whose own threads count. Either
+// way every child it made ends with its case.
 TEST(Containment, AForkLoopIsBounded) {
-  if (geteuid() == 0) GTEST_SKIP() << "the kernel applies no process bound (RLIMIT_NPROC) to root";
   if (!programs::emulator.empty()) GTEST_SKIP() << "no process bound is set on a program that an emulator starts";
   const Hostile hostile({"forks", "PIDS", "2000"}, "2000\\n");
   const auto r = hostile.check();
-  EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("échec a : la sortie diffère à la ligne 1"), std::string::npos) << r.out;
-  EXPECT_LT(pids(hostile.pid_file).size(), 2000u);
+  if (geteuid() == 0) {
+    // The kernel lets root make them all.
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(pids(hostile.pid_file).size(), 2000u);
+  } else {
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("échec a : la sortie diffère à la ligne 1"), std::string::npos) << r.out;
+    EXPECT_LT(pids(hostile.pid_file).size(), 2000u);
+  }
   expect_gone(hostile.pid_file);
   expect_empty(hostile.tmp);
 }
