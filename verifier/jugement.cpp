@@ -242,6 +242,34 @@ std::pair<std::string, std::string> difference_d_octets(const std::string& quoi,
                   "  " + lequel + "obtenu" + octets + " :\n" + montre(obtenu)};
 }
 
+// The lines `premiere` to `derniere` of `l`, and where they start in the whole text; a long line
+// cut around the byte `colonne_octet` where it is the first difference's, `ligne` (from 1), or to its
+// beginning elsewhere, what is left out marked, and the line's length said.
+std::string extrait(const std::vector<std::string_view>& l, std::size_t premiere, std::size_t derniere,
+                    std::size_t ligne, std::size_t colonne_octet) {
+  std::string texte, notes;
+  for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) {
+    const std::string_view entiere = l[i];
+    const bool fin = entiere.ends_with('\n');
+    const std::string_view sans = entiere.substr(0, entiere.size() - (fin ? 1 : 0));
+    if (sans.size() <= largeur) {
+      texte.append(entiere);
+      continue;
+    }
+    std::size_t depart = i + 1 == ligne && colonne_octet > largeur / 3 ? colonne_octet - largeur / 3 : 0;
+    depart = std::min(depart, sans.size() - largeur);
+    std::size_t bout = depart + largeur;
+    // Not inside a character: its continuation bytes go with it.
+    while (depart > 0 && (static_cast<unsigned char>(sans[depart]) & 0xC0) == 0x80) --depart;
+    while (bout < sans.size() && (static_cast<unsigned char>(sans[bout]) & 0xC0) == 0x80) ++bout;
+    texte += (depart > 0 ? "…" : "") + std::string(sans.substr(depart, bout - depart)) + (bout < sans.size() ? "…" : "") +
+             (fin ? "\n" : "");
+    notes += "    (ligne " + std::to_string(i + 1) + " : " + std::to_string(sans.size()) + " octets, montrée de l'octet " +
+             std::to_string(depart + 1) + " à l'octet " + std::to_string(bout) + ")\n";
+  }
+  return bloc(texte, debut_de_ligne(l, premiere)) + notes;
+}
+
 // Why `obtenu` is not `attendu`, in one sentence, and the lines that show it.
 // `fichier` names the file compared, whose blocks then say so, apart from the output's.
 std::pair<std::string, std::string> difference(std::string_view quoi, std::string_view attendu,
@@ -273,37 +301,12 @@ std::pair<std::string, std::string> difference(std::string_view quoi, std::strin
     premiere = ligne > 3 ? ligne - 3 : 0;
     derniere = ligne + 1;
   }
-  // The lines shown, and where they start in the whole text; a long line cut around the first
-  // difference's byte, or to its beginning, what is left out marked, and the line's length said.
   const std::size_t colonne_octet = octet - depuis;
-  auto extrait = [&](const std::vector<std::string_view>& l) {
-    std::string texte, notes;
-    for (std::size_t i = premiere; i < std::min(derniere, l.size()); ++i) {
-      const std::string_view entiere = l[i];
-      const bool fin = entiere.ends_with('\n');
-      const std::string_view sans = entiere.substr(0, entiere.size() - (fin ? 1 : 0));
-      if (sans.size() <= largeur) {
-        texte.append(entiere);
-        continue;
-      }
-      std::size_t depart = i + 1 == ligne && colonne_octet > largeur / 3 ? colonne_octet - largeur / 3 : 0;
-      depart = std::min(depart, sans.size() - largeur);
-      std::size_t bout = depart + largeur;
-      // Not inside a character: its continuation bytes go with it.
-      while (depart > 0 && (static_cast<unsigned char>(sans[depart]) & 0xC0) == 0x80) --depart;
-      while (bout < sans.size() && (static_cast<unsigned char>(sans[bout]) & 0xC0) == 0x80) ++bout;
-      texte += (depart > 0 ? "…" : "") + std::string(sans.substr(depart, bout - depart)) + (bout < sans.size() ? "…" : "") +
-               (fin ? "\n" : "");
-      notes += "    (ligne " + std::to_string(i + 1) + " : " + std::to_string(sans.size()) + " octets, montrée de l'octet " +
-               std::to_string(depart + 1) + " à l'octet " + std::to_string(bout) + ")\n";
-    }
-    return bloc(texte, debut_de_ligne(l, premiere)) + notes;
-  };
   std::string details;
   const std::string lignes = court ? "" : " (lignes " + std::to_string(premiere + 1) + " à " +
                                              std::to_string(derniere) + ")";
-  details += "  " + lequel + "attendu" + lignes + " :\n" + extrait(a);
-  details += "  " + lequel + "obtenu" + lignes + " :\n" + extrait(o);
+  details += "  " + lequel + "attendu" + lignes + " :\n" + extrait(a, premiere, derniere, ligne, colonne_octet);
+  details += "  " + lequel + "obtenu" + lignes + " :\n" + extrait(o, premiere, derniere, ligne, colonne_octet);
   return {raison, details};
 }
 
