@@ -128,9 +128,9 @@ constexpr const char* abort_sh4 = nullptr;
 // qemu-sh4 does not act on a signal that a process sends itself: a program's SIGSTOP, the
 // checker's own stop at Ctrl-Z and the signal it ends by, once its program is killed, are lost.
 #if defined(__sh__)
-constexpr bool signal_a_soi = false;
+constexpr bool self_signals_arrive = false;
 #else
-constexpr bool signal_a_soi = true;
+constexpr bool self_signals_arrive = true;
 #endif
 
 // A short limit reaches only the copies that wait: the models of Poussière and Foulées, run on
@@ -677,7 +677,7 @@ INSTANTIATE_TEST_SUITE_P(Hostiles, Containment, testing::ValuesIn(std::vector<Co
 
 // A program that stops itself is said stopped at once, not at the time limit.
 TEST(Containment, AStoppedProgram) {
-  if (!signal_a_soi) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
+  if (!self_signals_arrive) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
   const Hostile hostile({"arret"}, "fini\\n");
   const auto start = std::chrono::steady_clock::now();
   const auto r = hostile.check({"--delai", "600"});
@@ -850,7 +850,7 @@ class Interrupted : public testing::TestWithParam<int> {};
 // A signal to the checker while a case runs: the program and the child it set in another group
 // are killed, the folder removed, and the checker ends by that signal.
 TEST_P(Interrupted, KillsTheProgramFirst) {
-  if (!signal_a_soi) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
+  if (!self_signals_arrive) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
   const Hostile hostile({"attente", "PIDS"}, "fini\\n");
   Started checker(hostile, {"--delai", "600"});
   ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
@@ -885,7 +885,7 @@ TEST(Interrupted, KilledTheProgramDiesWithIt) {
 // program's: a program of a second and a half passes under a limit of three seconds after four
 // seconds suspended.
 TEST(Suspended, TheTimeStoppedIsNotCounted) {
-  if (!signal_a_soi) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
+  if (!self_signals_arrive) GTEST_SKIP() << "qemu-sh4 does not act on a signal that a process sends itself";
   const Hostile hostile({"lent", "PIDS"}, "fini\\n");
   Started checker(hostile, {"--delai", "3"});
   ASSERT_TRUE(appears(hostile.pid_file, std::chrono::seconds(120))) << checker.err();
